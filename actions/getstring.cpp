@@ -1,0 +1,5 @@
+#include "actions/actions.h"
+#include "front/program.h"
+
+// Not built yet: ends the run.
+void GetStringAction() { ExitProgram(); }

@@ -1,0 +1,32 @@
+#include "console/message.h"
+
+#include <stdint.h>
+
+#include "platform/platform.h"
+
+const char kLineEnd[] = "\n\r";
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+void PrintMessage(const char* text) {
+  for (;;) {
+    char c = *text++;
+    if (c == 0) return;
+    if (c == '\\') {
+      if (*text == '#') {
+        ++text;
+        c = 0x1B;
+      } else if (text[0] == '\\' && IsDigit(text[1])) {
+        ++text;
+        uint16_t value = 0;
+        while (IsDigit(*text)) value = static_cast<uint16_t>(value * 10 + (*text++ - '0'));
+        c = static_cast<char>(value);
+      }
+    }
+    platform::DisplayOutput(c);
+  }
+}

@@ -1,0 +1,14 @@
+// Console output: every byte the program writes goes through PrintMessage,
+// one DOS display-output call per byte.
+#ifndef MAVO_CONSOLE_MESSAGE_H
+#define MAVO_CONSOLE_MESSAGE_H
+
+// The line end the program writes: LF first, then CR.
+extern const char kLineEnd[];
+
+// Writes the text with the escape notation expanded: a backslash and '#' give
+// ESC; two backslashes and a run of digits give the byte of that number
+// modulo 256; any other backslash is written as it stands.
+void PrintMessage(const char* text);
+
+#endif  // MAVO_CONSOLE_MESSAGE_H

@@ -1,0 +1,80 @@
+#include "front/arguments.h"
+
+#include "platform/platform.h"
+
+namespace {
+
+const char kEmptyText[1] = {0};
+
+// Slots hold the texts' addresses; a null slot is the empty text, which is
+// what a zeroed table means at start.
+MAVO_STATE const char* slots[kArgumentSlots];
+
+bool IsSeparator(char c) { return c == ' ' || c == ',' || c == ';' || c == '\t'; }
+
+char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c; }
+
+bool Compare(const char* a, const char* b, bool fold) {
+  for (;; ++a, ++b) {
+    char x = *a, y = *b;
+    if (fold) {
+      x = FoldCase(x);
+      y = FoldCase(y);
+    }
+    if (x != y) return false;
+    if (x == 0) return true;
+  }
+}
+
+}  // namespace
+
+const char* Argument(int slot) {
+  const char* text = slots[slot];
+  return text ? text : kEmptyText;
+}
+
+void ParseCommandTail() {
+  char* tail = platform::CommandTailArea();
+  uint8_t count = static_cast<uint8_t>(tail[0]);
+  // DOS never hands over more than 126 bytes; a larger count would reach past
+  // the prefix, so it is held to the area's last byte.
+  if (count > 126) count = 126;
+  tail[1 + count] = 0;
+
+  char* p = tail + 1;
+  int k = 0;
+  for (;;) {
+    char c = *p++;
+    if (c == 0) return;
+    if (IsSeparator(c)) continue;
+    char* start;
+    if (c == '"' || c == '\'') {
+      start = p;
+      while (*p != 0 && *p != c) ++p;
+    } else {
+      start = p - 1;
+      while (*p != 0 && !IsSeparator(*p)) ++p;
+    }
+    // Arguments past the table's last slot are cut like the others but not
+    // recorded.
+    if (k < kArgumentSlots) slots[k++] = start;
+    if (*p == 0) return;
+    *p++ = 0;
+  }
+}
+
+void Shift() {
+  for (int k = 0; k < kArgumentSlots - 1; ++k) slots[k] = slots[k + 1];
+  slots[kArgumentSlots - 1] = 0;
+}
+
+bool IsEmptyArgument(int slot) { return Argument(slot)[0] == 0; }
+
+bool TextEqual(const char* a, const char* b) { return Compare(a, b, false); }
+
+bool TextEqualIgnoreCase(const char* a, const char* b) { return Compare(a, b, true); }
+
+char* CopyText(char* destination, const char* source) {
+  while ((*destination = *source++) != 0) ++destination;
+  return destination;
+}

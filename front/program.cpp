@@ -1,0 +1,84 @@
+#include "front/program.h"
+
+#include "actions/actions.h"
+#include "console/message.h"
+#include "front/arguments.h"
+#include "system/feeder.h"
+#include "system/search.h"
+
+MAVO_STATE ExecParameterBlock exec_parameter_block;
+
+namespace {
+
+struct ActionEntry {
+  char word[10];
+  void (*action)();
+};
+
+// Tried in this order; the first word that matches starts its action.
+const ActionEntry kActions[] = {
+    {"box", BoxAction},         {"calc", CalcAction},   {"color", ColorAction},
+    {"getstring", GetStringAction}, {"hold", HoldAction}, {"locate", LocateAction},
+    {"say", SayAction},         {"sendkey", SendKeyAction}, {"status", StatusAction},
+};
+
+// The usage screen after the clear-screen sequence. Each line ends with one
+// or two line ends (LF CR), as the screen's layout wants.
+const char kUsage[] =
+    "\x1b[2J"
+    "MAVO - Batch file companion by the MAVO developers\n\r\n\r"
+    "USAGE: MAVO [action] {options}\n\r\n\r"
+    "ACTIONS:              OPTIONS\n\r\n\r"
+    "BOX                   {top} {left} {bottom} {right} {type}\n\r"
+    "CALC                  {value} {operator} {value}\n\r"
+    "COLOR                 {attribute} {forground} on {background} {clear}\n\r"
+    "GETSTRING             {variable} {message}\n\r"
+    "HOLD                  {duration} {message}\n\r"
+    "LOCATE                {row} {column}\n\r"
+    "SAY                   {message}\n\r"
+    "SENDKEY               {keys} {program}\n\r"
+    "STATUS                {dir} {disk} {diskspace} {dom} {dow} {emmfree}\n\r"
+    "                      {emmstatus} {filesize} {hour} {minute} {month}\n\r"
+    "                      {second} {year} {all} {clear}\n\r\n\r"
+    "Please see the documentation for further information.\n\r"
+    "Thanks for using MAVO!\n\r";
+
+}  // namespace
+
+void RunProgramMain() {
+  StartUp();
+  DispatchAction();
+}
+
+void StartUp() {
+  ParseCommandTail();
+  // Keep the prefix, the image, the data and the stack; give the rest back
+  // for a larger environment block and for child programs.
+  platform::ResizeMemory(platform::ProgramSegment(), platform::ProgramParagraphs());
+  exec_parameter_block.environment = platform::PeekWord(platform::ProgramSegment(), 0x2C);
+  // DOS's default transfer area lies over the command tail, where the
+  // argument texts are.
+  platform::SetDiskTransferAddress(transfer_area);
+}
+
+void DispatchAction() {
+  TextBuffer word;
+  CopyText(word, Argument(0));
+  for (const ActionEntry& entry : kActions) {
+    if (TextEqualIgnoreCase(word, entry.word)) {
+      entry.action();
+      ExitProgram();  // actions end the program themselves
+    }
+  }
+  ShowUsage();
+}
+
+void ShowUsage() {
+  PrintMessage(kUsage);
+  ExitProgram();
+}
+
+void ExitProgram() {
+  RemoveFeeder();
+  platform::Terminate(0);
+}

@@ -1,0 +1,194 @@
+// The platform over real-mode DOS: interrupt calls in inline assembly.
+//
+// The compiled code assumes CS = DS = ES = SS. Services that take a segment
+// in ES or DS, or return one there, save and restore that register around
+// the interrupt; far memory goes through FS, which the compiled code never
+// uses.
+#include <stddef.h>
+#include <stdint.h>
+
+#include "platform/platform.h"
+
+extern "C" char _program_end[];
+
+namespace platform {
+
+namespace {
+
+inline uint16_t Near(const void* p) { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p)); }
+
+inline uint16_t CodeSegment() {
+  uint16_t cs;
+  asm("movw %%cs, %0" : "=r"(cs));
+  return cs;
+}
+
+// int 21h with AX in, AX out; true when DOS cleared the carry flag.
+inline bool Int21(uint16_t& ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
+  bool carry;
+  asm volatile("int $0x21" : "+a"(ax), "=@ccc"(carry), "+b"(bx), "+c"(cx), "+d"(dx) : : "memory");
+  return !carry;
+}
+
+}  // namespace
+
+uint8_t PeekByte(uint16_t segment, uint16_t offset) {
+  uint8_t value;
+  asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%2), %0" : "=q"(value) : "r"(segment), "r"(static_cast<uint32_t>(offset)) : "memory");
+  return value;
+}
+
+uint16_t PeekWord(uint16_t segment, uint16_t offset) {
+  uint16_t value;
+  asm volatile("movw %w1, %%fs\n\tmovw %%fs:(%2), %0" : "=r"(value) : "r"(segment), "r"(static_cast<uint32_t>(offset)) : "memory");
+  return value;
+}
+
+void PokeByte(uint16_t segment, uint16_t offset, uint8_t value) {
+  asm volatile("movw %w0, %%fs\n\tmovb %2, %%fs:(%1)" : : "r"(segment), "r"(static_cast<uint32_t>(offset)), "q"(value) : "memory");
+}
+
+void PokeWord(uint16_t segment, uint16_t offset, uint16_t value) {
+  asm volatile("movw %w0, %%fs\n\tmovw %2, %%fs:(%1)" : : "r"(segment), "r"(static_cast<uint32_t>(offset)), "r"(value) : "memory");
+}
+
+uint16_t ProgramSegment() { return CodeSegment(); }
+
+char* CommandTailArea() { return reinterpret_cast<char*>(0x80); }
+
+uint16_t ProgramParagraphs() { return static_cast<uint16_t>((reinterpret_cast<uintptr_t>(_program_end) + 15) >> 4); }
+
+FarPointer FarAddress(const void* object) { return FarPointer{Near(object), CodeSegment()}; }
+
+void DisplayOutput(char character) {
+  uint16_t ax = 0x0200;
+  Int21(ax, 0, 0, static_cast<uint8_t>(character));
+}
+
+void BufferedKeyboardInput(uint8_t* buffer) {
+  uint16_t ax = 0x0A00;
+  Int21(ax, 0, 0, Near(buffer));
+}
+
+bool InputStatus() {
+  uint16_t ax = 0x0B00;
+  Int21(ax);
+  return (ax & 0xFF) != 0;
+}
+
+void SelectDisk(uint8_t drive) {
+  uint16_t ax = 0x0E00;
+  Int21(ax, 0, 0, drive);
+}
+
+uint8_t GetCurrentDisk() {
+  uint16_t ax = 0x1900;
+  Int21(ax);
+  return static_cast<uint8_t>(ax);
+}
+
+void SetDiskTransferAddress(void* area) {
+  uint16_t ax = 0x1A00;
+  Int21(ax, 0, 0, Near(area));
+}
+
+void SetInterruptVector(uint8_t number, FarPointer handler) {
+  uint16_t ax = static_cast<uint16_t>(0x2500 | number);
+  asm volatile("pushw %%ds\n\tmovw %w2, %%ds\n\tint $0x21\n\tpopw %%ds"
+               : "+a"(ax) : "d"(handler.offset), "r"(handler.segment) : "memory", "cc");
+}
+
+FarPointer GetInterruptVector(uint8_t number) {
+  uint16_t ax = static_cast<uint16_t>(0x3500 | number);
+  uint16_t offset, segment;
+  asm volatile("pushw %%es\n\tint $0x21\n\tmovw %%es, %w1\n\tpopw %%es"
+               : "+a"(ax), "=r"(segment), "=b"(offset) : : "memory", "cc");
+  return FarPointer{offset, segment};
+}
+
+Date GetDate() {
+  uint16_t ax = 0x2A00, cx, dx;
+  asm volatile("int $0x21" : "+a"(ax), "=c"(cx), "=d"(dx) : : "memory", "cc");
+  return Date{cx, static_cast<uint8_t>(dx >> 8), static_cast<uint8_t>(dx), static_cast<uint8_t>(ax)};
+}
+
+Time GetTime() {
+  uint16_t ax = 0x2C00, cx, dx;
+  asm volatile("int $0x21" : "+a"(ax), "=c"(cx), "=d"(dx) : : "memory", "cc");
+  return Time{static_cast<uint8_t>(cx >> 8), static_cast<uint8_t>(cx), static_cast<uint8_t>(dx >> 8),
+              static_cast<uint8_t>(dx)};
+}
+
+DiskFree GetDiskFreeSpace(uint8_t drive) {
+  uint16_t ax = 0x3600, bx, cx, dx = drive;
+  asm volatile("int $0x21" : "+a"(ax), "=b"(bx), "=c"(cx), "+d"(dx) : : "memory", "cc");
+  return DiskFree{ax, bx, cx, dx};
+}
+
+bool GetCurrentDirectory(uint8_t drive, char* buffer) {
+  uint16_t ax = 0x4700;
+  bool carry;
+  asm volatile("int $0x21" : "+a"(ax), "=@ccc"(carry) : "d"(drive), "S"(Near(buffer)) : "memory");
+  return !carry;
+}
+
+bool AllocateMemory(uint16_t paragraphs, uint16_t* segment) {
+  uint16_t ax = 0x4800;
+  bool ok = Int21(ax, paragraphs);
+  if (ok) *segment = ax;
+  return ok;
+}
+
+bool FreeMemory(uint16_t segment) {
+  uint16_t ax = 0x4900;
+  bool carry;
+  asm volatile("pushw %%es\n\tmovw %w2, %%es\n\tint $0x21\n\tpopw %%es"
+               : "+a"(ax), "=@ccc"(carry) : "r"(segment) : "memory");
+  return !carry;
+}
+
+bool ResizeMemory(uint16_t segment, uint16_t paragraphs) {
+  uint16_t ax = 0x4A00;
+  bool carry;
+  asm volatile("pushw %%es\n\tmovw %w2, %%es\n\tint $0x21\n\tpopw %%es"
+               : "+a"(ax), "=@ccc"(carry), "+r"(segment), "+b"(paragraphs) : : "memory");
+  return !carry;
+}
+
+void Terminate(uint8_t return_code) {
+  asm volatile("int $0x21" : : "a"(static_cast<uint16_t>(0x4C00 | return_code)) : "memory");
+  __builtin_unreachable();
+}
+
+bool FindFirstFile(const char* pattern, uint16_t attributes) {
+  uint16_t ax = 0x4E00;
+  return Int21(ax, 0, attributes, Near(pattern));
+}
+
+bool FindNextFile() {
+  uint16_t ax = 0x4F00;
+  return Int21(ax);
+}
+
+FarPointer GetListOfLists() {
+  uint16_t ax = 0x5200;
+  uint16_t offset, segment;
+  asm volatile("pushw %%es\n\tint $0x21\n\tmovw %%es, %w1\n\tpopw %%es"
+               : "+a"(ax), "=r"(segment), "=b"(offset) : : "memory", "cc");
+  return FarPointer{offset, segment};
+}
+
+uint8_t EmsGetStatus() {
+  uint16_t ax = 0x4000;
+  asm volatile("int $0x67" : "+a"(ax) : : "memory", "cc");
+  return static_cast<uint8_t>(ax >> 8);
+}
+
+uint8_t EmsGetUnallocatedPageCount(uint16_t* pages) {
+  uint16_t ax = 0x4200, bx = 0, dx = 0;
+  asm volatile("int $0x67" : "+a"(ax), "+b"(bx), "+d"(dx) : : "memory", "cc");
+  *pages = bx;
+  return static_cast<uint8_t>(ax >> 8);
+}
+
+}  // namespace platform

@@ -1,0 +1,131 @@
+// The machine as MAVO sees it: the DOS, keyboard and expanded-memory services
+// the program calls, plus byte and word access to segment:offset memory.
+//
+// Two implementations sit behind this header and are chosen at link time:
+// platform/dos (real-mode interrupts, the program's entry code) and
+// platform/sim (a simulated DOS machine for the host tests). Nothing outside
+// platform/ touches the machine.
+#ifndef MAVO_PLATFORM_PLATFORM_H
+#define MAVO_PLATFORM_PLATFORM_H
+
+#include <stdint.h>
+
+// Every mutable global of the program is marked MAVO_STATE. In the DOS build
+// this is nothing (DOS starts each run with a fresh image and a zeroed BSS);
+// the host build gathers the globals in one section so that the simulated
+// machine can give every run the same fresh start.
+#ifdef MAVO_HOST
+#define MAVO_STATE __attribute__((section("mavo_state")))
+#else
+#define MAVO_STATE
+#endif
+
+namespace platform {
+
+// A real-mode far address, laid out as DOS stores one: offset word, then
+// segment word.
+struct FarPointer {
+  uint16_t offset;
+  uint16_t segment;
+};
+
+inline bool SameFarPointer(FarPointer a, FarPointer b) {
+  return a.offset == b.offset && a.segment == b.segment;
+}
+
+// ---------------------------------------------------------------------------
+// Segment:offset memory.
+uint8_t PeekByte(uint16_t segment, uint16_t offset);
+uint16_t PeekWord(uint16_t segment, uint16_t offset);
+void PokeByte(uint16_t segment, uint16_t offset, uint8_t value);
+void PokeWord(uint16_t segment, uint16_t offset, uint16_t value);
+
+// ---------------------------------------------------------------------------
+// The running program.
+
+// Segment of the program segment prefix.
+uint16_t ProgramSegment();
+// The command tail of the program segment prefix (offset 80h): the count
+// byte followed by the text and its CR. The program cuts its arguments out of
+// this area in place.
+char* CommandTailArea();
+// Paragraphs the program needs while it runs: prefix, image, data and stack.
+uint16_t ProgramParagraphs();
+// Far address of an object in the program's own data.
+FarPointer FarAddress(const void* object);
+
+// ---------------------------------------------------------------------------
+// DOS services (interrupt 21h), by function number.
+
+void DisplayOutput(char character);             // 02h
+void BufferedKeyboardInput(uint8_t* buffer);    // 0Ah: capacity, count, text
+bool InputStatus();                             // 0Bh: true when a key waits
+void SelectDisk(uint8_t drive);                 // 0Eh: 0 = A
+uint8_t GetCurrentDisk();                       // 19h: 0 = A
+void SetDiskTransferAddress(void* area);        // 1Ah: a 128-byte area
+void SetInterruptVector(uint8_t number, FarPointer handler);  // 25h
+FarPointer GetInterruptVector(uint8_t number);                // 35h
+
+struct Date {
+  uint16_t year;         // 1980 to 2099
+  uint8_t month;         // 1 to 12
+  uint8_t day;           // 1 to 31
+  uint8_t day_of_week;   // 0 = Sunday
+};
+Date GetDate();                                 // 2Ah
+
+struct Time {
+  uint8_t hour;
+  uint8_t minute;
+  uint8_t second;
+  uint8_t hundredths;
+};
+Time GetTime();                                 // 2Ch
+
+struct DiskFree {
+  uint16_t sectors_per_cluster;  // FFFFh for a drive that does not exist
+  uint16_t available_clusters;
+  uint16_t bytes_per_sector;
+  uint16_t total_clusters;
+};
+DiskFree GetDiskFreeSpace(uint8_t drive);       // 36h: 0 = default, 1 = A
+
+// 47h: writes the current directory of the drive (0 = default) into a
+// 64-byte buffer, without drive and leading backslash; false on a bad drive.
+bool GetCurrentDirectory(uint8_t drive, char* buffer);
+
+bool AllocateMemory(uint16_t paragraphs, uint16_t* segment);  // 48h
+bool FreeMemory(uint16_t segment);                            // 49h
+bool ResizeMemory(uint16_t segment, uint16_t paragraphs);     // 4Ah
+
+// 4Bh, subfunction 00h: loads and runs the program at the NUL-terminated
+// path with the 14-byte parameter block; true when it was loaded and ran.
+// The implementation keeps the program's stack and data segment across it.
+bool ExecuteProgram(const char* path, const void* parameter_block);
+
+[[noreturn]] void Terminate(uint8_t return_code);  // 4Ch
+
+// 4Eh / 4Fh: file search into the current disk transfer area; true on a match.
+bool FindFirstFile(const char* pattern, uint16_t attributes);
+bool FindNextFile();
+
+FarPointer GetListOfLists();                    // 52h
+
+// ---------------------------------------------------------------------------
+// The keyboard service (interrupt 16h) as the keystroke feeder hooks it.
+
+// The far address of the feeder's interrupt 16h entry. The entry serves
+// functions 00h/10h through FeederRead and 01h/11h through FeederCheck, and
+// passes every other function on to the handler saved in the feeder's
+// previous-handler pointer.
+FarPointer FeederEntryAddress();
+
+// ---------------------------------------------------------------------------
+// The expanded-memory manager (interrupt 67h).
+
+uint8_t EmsGetStatus();                                 // 40h: AH, 0 = good
+uint8_t EmsGetUnallocatedPageCount(uint16_t* pages);    // 42h: AH, BX pages
+
+}  // namespace platform
+
+#endif  // MAVO_PLATFORM_PLATFORM_H

@@ -1,0 +1,107 @@
+// The simulated keyboard: the BIOS buffer, the interrupt 16h chain and DOS
+// console input, which reads its keys through that chain as DOS does.
+#include "platform/sim/sim.h"
+
+namespace sim {
+
+namespace {
+
+std::vector<uint16_t> bios_keys;
+std::map<uint32_t, KeyboardHandler> handlers;
+
+uint32_t Key(platform::FarPointer p) { return (static_cast<uint32_t>(p.segment) << 16) | p.offset; }
+
+uint16_t Bios(uint8_t function, bool* zero_flag) {
+  switch (function) {
+    case 0x00:
+    case 0x10: {
+      if (bios_keys.empty()) throw Runaway{};  // a real read would wait forever
+      uint16_t key = bios_keys.front();
+      bios_keys.erase(bios_keys.begin());
+      return key;
+    }
+    case 0x01:
+    case 0x11:
+      if (zero_flag) *zero_flag = bios_keys.empty();
+      return bios_keys.empty() ? 0 : bios_keys.front();
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+std::vector<uint16_t>& BiosKeys() { return bios_keys; }
+
+void TypeKeys(const std::string& text) {
+  for (char c : text) bios_keys.push_back(static_cast<uint8_t>(c));
+}
+
+void InstallKeyboardHandler(platform::FarPointer address, KeyboardHandler handler) {
+  handlers[Key(address)] = std::move(handler);
+}
+
+uint16_t KeyboardServiceAt(platform::FarPointer vector, uint8_t function, bool* zero_flag) {
+  if (platform::SameFarPointer(vector, kBiosKeyboard)) return Bios(function, zero_flag);
+  auto handler = handlers.find(Key(vector));
+  if (handler != handlers.end()) return handler->second(function, zero_flag);
+  // A vector that leads nowhere: the machine would crash.
+  throw Runaway{};
+}
+
+uint16_t KeyboardService(uint8_t function, bool* zero_flag) {
+  return KeyboardServiceAt(machine().Vector(0x16), function, zero_flag);
+}
+
+void ResetKeyboard() {
+  bios_keys.clear();
+  handlers.clear();
+}
+
+}  // namespace sim
+
+namespace platform {
+
+// Function 0Ah: reads keys until Enter, echoing them; a full buffer answers
+// further characters with a bell; backspace takes the last character back.
+void BufferedKeyboardInput(uint8_t* buffer) {
+  sim::CountCall();
+  sim::Machine& m = sim::machine();
+  uint8_t capacity = buffer[0];
+  uint8_t count = 0;
+  if (capacity == 0) return;
+  for (;;) {
+    bool none = true;
+    sim::KeyboardService(0x01, &none);
+    // With no key to come the line ends, as at the end of redirected input.
+    uint8_t c = none ? 0x0D : static_cast<uint8_t>(sim::KeyboardService(0x00));
+    if (c == 0x0D) {
+      buffer[2 + count] = 0x0D;
+      m.output.push_back('\r');
+      break;
+    }
+    if (c == 0x08) {
+      if (count > 0) {
+        --count;
+        m.output += "\b \b";
+      }
+      continue;
+    }
+    if (count + 1 >= capacity) {
+      m.output.push_back('\a');
+      continue;
+    }
+    buffer[2 + count++] = c;
+    m.output.push_back(static_cast<char>(c));
+  }
+  buffer[1] = count;
+}
+
+bool InputStatus() {
+  sim::CountCall();
+  bool none = true;
+  sim::KeyboardService(0x01, &none);
+  return !none;
+}
+
+}  // namespace platform

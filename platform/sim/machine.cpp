@@ -1,0 +1,448 @@
+// The simulated machine: memory, memory control blocks, prefixes,
+// environments, vectors, console and termination.
+#include <string.h>
+
+#include <algorithm>
+
+#include "front/program.h"
+#include "platform/sim/sim.h"
+
+extern "C" char __start_mavo_state[];
+extern "C" char __stop_mavo_state[];
+
+namespace sim {
+
+namespace {
+
+Machine the_machine;
+std::vector<char> fresh_state;
+
+const uint16_t kListOfListsSegment = 0x0070;
+const uint16_t kListOfListsOffset = 0x0026;
+
+std::vector<uint8_t> EnvironmentBytes(const std::vector<std::string>& entries) {
+  std::vector<uint8_t> bytes;
+  for (const std::string& entry : entries) {
+    bytes.insert(bytes.end(), entry.begin(), entry.end());
+    bytes.push_back(0);
+  }
+  bytes.push_back(0);
+  return bytes;
+}
+
+void Store(uint16_t segment, const std::vector<uint8_t>& bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) the_machine.At(segment, static_cast<uint16_t>(i)) = bytes[i];
+}
+
+uint16_t ParagraphsFor(size_t bytes) { return static_cast<uint16_t>((bytes + 15) / 16); }
+
+// A program segment prefix: INT 20h at offset 0, the parent and the
+// environment words.
+void WritePrefix(uint16_t psp, uint16_t parent, uint16_t environment, uint16_t top) {
+  Machine& m = the_machine;
+  m.At(psp, 0) = 0xCD;
+  m.At(psp, 1) = 0x20;
+  m.SetWord(psp, 2, top);
+  m.SetWord(psp, 0x16, parent);
+  m.SetWord(psp, 0x2C, environment);
+  m.At(psp, 0x80) = 0;
+  m.At(psp, 0x81) = 0x0D;
+}
+
+}  // namespace
+
+Machine& machine() { return the_machine; }
+
+void CountCall() {
+  if (++the_machine.calls > the_machine.config.call_limit) throw Runaway{};
+}
+
+bool Machine::MayWrite(uint32_t linear) const {
+  for (const Block& block : Chain()) {
+    uint32_t start = (static_cast<uint32_t>(block.mcb) + 1) << 4;
+    uint32_t end = start + (static_cast<uint32_t>(block.size) << 4);
+    if (linear < start || linear >= end) continue;
+    if (block.owner == program_psp) return true;
+  }
+  if (master_segment != 0) {
+    uint32_t start = static_cast<uint32_t>(master_segment) << 4;
+    uint32_t end = start + (static_cast<uint32_t>(BlockSize(master_segment)) << 4);
+    if (linear >= start && linear < end) return true;
+  }
+  return false;
+}
+
+std::vector<Machine::Block> Machine::Chain() const {
+  std::vector<Block> chain;
+  uint16_t mcb = first_mcb;
+  for (int guard = 0; guard < 4096; ++guard) {
+    uint32_t base = static_cast<uint32_t>(mcb) << 4;
+    if (base + 16 > memory.size()) break;
+    char signature = static_cast<char>(memory[base]);
+    if (signature != 'M' && signature != 'Z') break;
+    Block block{mcb, signature, static_cast<uint16_t>(memory[base + 1] | (memory[base + 2] << 8)),
+                static_cast<uint16_t>(memory[base + 3] | (memory[base + 4] << 8))};
+    chain.push_back(block);
+    if (signature == 'Z') break;
+    mcb = static_cast<uint16_t>(mcb + block.size + 1);
+  }
+  return chain;
+}
+
+void Machine::WriteMcb(uint16_t mcb, char signature, uint16_t owner, uint16_t size) {
+  for (int i = 0; i < 16; ++i) At(mcb, static_cast<uint16_t>(i)) = 0;
+  At(mcb, 0) = static_cast<uint8_t>(signature);
+  SetWord(mcb, 1, owner);
+  SetWord(mcb, 3, size);
+}
+
+bool Machine::Allocate(uint16_t paragraphs, uint16_t owner, uint16_t* segment) {
+  // First fit, joining runs of free blocks as DOS does while it searches.
+  std::vector<Block> chain = Chain();
+  for (size_t i = 0; i < chain.size(); ++i) {
+    if (chain[i].owner != 0) continue;
+    Block block = chain[i];
+    while (block.signature == 'M' && i + 1 < chain.size() && chain[i + 1].owner == 0) {
+      block.size = static_cast<uint16_t>(block.size + chain[i + 1].size + 1);
+      block.signature = chain[i + 1].signature;
+      ++i;
+    }
+    WriteMcb(block.mcb, block.signature, 0, block.size);
+    if (block.size < paragraphs) continue;
+    if (block.size > paragraphs) {
+      uint16_t rest = static_cast<uint16_t>(block.mcb + paragraphs + 1);
+      WriteMcb(rest, block.signature, 0, static_cast<uint16_t>(block.size - paragraphs - 1));
+      WriteMcb(block.mcb, 'M', owner, paragraphs);
+    } else {
+      WriteMcb(block.mcb, block.signature, owner, paragraphs);
+    }
+    *segment = static_cast<uint16_t>(block.mcb + 1);
+    return true;
+  }
+  return false;
+}
+
+bool Machine::Free(uint16_t segment) {
+  for (const Block& block : Chain()) {
+    if (block.mcb + 1 == segment) {
+      SetWord(block.mcb, 1, 0);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Machine::Resize(uint16_t segment, uint16_t paragraphs) {
+  std::vector<Block> chain = Chain();
+  for (size_t i = 0; i < chain.size(); ++i) {
+    Block block = chain[i];
+    if (block.mcb + 1 != segment) continue;
+    // Join the free blocks that follow, then cut to the size asked for.
+    size_t j = i;
+    uint16_t available = block.size;
+    char signature = block.signature;
+    while (signature == 'M' && j + 1 < chain.size() && chain[j + 1].owner == 0) {
+      available = static_cast<uint16_t>(available + chain[j + 1].size + 1);
+      signature = chain[j + 1].signature;
+      ++j;
+    }
+    if (paragraphs > available) {
+      // DOS still joins the free blocks behind; the block keeps its size.
+      if (available > block.size) {
+        WriteMcb(block.mcb, 'M', block.owner, block.size);
+        WriteMcb(static_cast<uint16_t>(block.mcb + block.size + 1), signature, 0,
+                 static_cast<uint16_t>(available - block.size - 1));
+      }
+      return false;
+    }
+    if (paragraphs < available) {
+      WriteMcb(block.mcb, 'M', block.owner, paragraphs);
+      WriteMcb(static_cast<uint16_t>(block.mcb + paragraphs + 1), signature, 0,
+               static_cast<uint16_t>(available - paragraphs - 1));
+    } else {
+      WriteMcb(block.mcb, signature, block.owner, paragraphs);
+    }
+    return true;
+  }
+  return false;
+}
+
+std::vector<std::string> Machine::Entries(uint16_t segment) const {
+  std::vector<std::string> entries;
+  uint32_t base = static_cast<uint32_t>(segment) << 4;
+  uint32_t end = base + (static_cast<uint32_t>(BlockSize(segment)) << 4);
+  uint32_t p = base;
+  while (p < end && memory[p] != 0) {
+    std::string entry;
+    while (p < end && memory[p] != 0) entry.push_back(static_cast<char>(memory[p++]));
+    entries.push_back(entry);
+    ++p;
+  }
+  return entries;
+}
+
+uint16_t Machine::BlockSize(uint16_t segment) const {
+  uint32_t mcb = (static_cast<uint32_t>(segment) - 1) << 4;
+  return static_cast<uint16_t>(memory[mcb + 3] | (memory[mcb + 4] << 8));
+}
+
+namespace {
+std::string ValueIn(const std::vector<std::string>& entries, const std::string& name) {
+  for (const std::string& entry : entries) {
+    if (entry.size() > name.size() && entry.compare(0, name.size(), name) == 0 && entry[name.size()] == '=')
+      return entry.substr(name.size() + 1);
+  }
+  return "";
+}
+}  // namespace
+
+std::string Machine::MasterVariable(const std::string& name) const { return ValueIn(Entries(master_segment), name); }
+
+std::string Machine::OwnVariable(const std::string& name) const {
+  return ValueIn(Entries(OwnEnvironmentSegment()), name);
+}
+
+uint16_t Machine::OwnEnvironmentSegment() const { return exec_parameter_block.environment; }
+
+const uint8_t* Machine::ResolveFar(platform::FarPointer pointer) {
+  if (pointer.segment == program_psp && pointer.offset >= 0xF000) {
+    size_t index = (pointer.offset - 0xF000u) / 16;
+    if (index < far_objects.size()) return static_cast<const uint8_t*>(far_objects[index]);
+  }
+  return &memory[Linear(pointer.segment, pointer.offset)];
+}
+
+platform::FarPointer Machine::Vector(uint8_t number) const {
+  uint32_t p = static_cast<uint32_t>(number) * 4;
+  return platform::FarPointer{static_cast<uint16_t>(memory[p] | (memory[p + 1] << 8)),
+                              static_cast<uint16_t>(memory[p + 2] | (memory[p + 3] << 8))};
+}
+
+void Machine::SetVector(uint8_t number, platform::FarPointer handler) {
+  uint32_t p = static_cast<uint32_t>(number) * 4;
+  memory[p] = static_cast<uint8_t>(handler.offset);
+  memory[p + 1] = static_cast<uint8_t>(handler.offset >> 8);
+  memory[p + 2] = static_cast<uint8_t>(handler.segment);
+  memory[p + 3] = static_cast<uint8_t>(handler.segment >> 8);
+}
+
+void Reset(const Config& config) {
+  Machine& m = the_machine;
+  // Every run starts with the program's globals as a fresh image has them.
+  size_t state_size = static_cast<size_t>(__stop_mavo_state - __start_mavo_state);
+  if (fresh_state.empty() && state_size) fresh_state.assign(__start_mavo_state, __stop_mavo_state);
+  if (state_size) memcpy(__start_mavo_state, fresh_state.data(), state_size);
+  std::fill(m.memory.begin(), m.memory.end(), 0);
+  m.config = config;
+  m.output.clear();
+  m.calls = 0;
+  m.list_of_lists_calls = 0;
+  m.violations.clear();
+  m.resize_calls = m.allocate_calls = m.free_calls = 0;
+  m.fail_resize = m.fail_allocate = false;
+  m.far_objects.clear();
+  m.transfer_area = nullptr;
+
+  std::vector<uint8_t> master = config.use_master_raw ? config.master_raw : EnvironmentBytes(config.master_entries);
+  if (master.size() > static_cast<size_t>(config.master_paragraphs) * 16)
+    master.resize(static_cast<size_t>(config.master_paragraphs) * 16);
+
+  uint16_t next;  // control block after the interpreter's part of the chain
+  if (config.layout == Layout::kDos) {
+    m.first_mcb = 0x0100;
+    m.WriteMcb(0x0100, 'M', 0x0008, 0x0010);
+    uint16_t interpreter_mcb = 0x0111;
+    m.interpreter_psp = static_cast<uint16_t>(interpreter_mcb + 1);
+    const uint16_t interpreter_size = 0x00A0;
+    m.WriteMcb(interpreter_mcb, 'M', m.interpreter_psp, interpreter_size);
+    uint16_t environment_mcb = static_cast<uint16_t>(interpreter_mcb + interpreter_size + 1);
+    m.master_segment = static_cast<uint16_t>(environment_mcb + 1);
+    m.WriteMcb(environment_mcb, 'M', m.interpreter_psp, config.master_paragraphs);
+    WritePrefix(m.interpreter_psp, m.interpreter_psp,
+                config.interpreter_environment_word_zero ? 0 : m.master_segment, config.memory_top);
+    next = static_cast<uint16_t>(m.master_segment + config.master_paragraphs);
+  } else {
+    // The interpreter below the chain, its environment block just under the
+    // first control block; the first block is one paragraph, the second free.
+    m.interpreter_psp = 0x0118;
+    uint16_t environment_mcb = 0x012A;
+    m.master_segment = 0x012B;
+    uint16_t paragraphs = config.master_paragraphs;
+    m.WriteMcb(environment_mcb, 'M', m.interpreter_psp, paragraphs);
+    WritePrefix(m.interpreter_psp, m.interpreter_psp, m.master_segment, config.memory_top);
+    m.first_mcb = static_cast<uint16_t>(m.master_segment + paragraphs);
+    m.WriteMcb(m.first_mcb, 'M', 0x0008, 0x0001);
+    uint16_t free_mcb = static_cast<uint16_t>(m.first_mcb + 2);
+    m.WriteMcb(free_mcb, 'M', 0x0000, 0x0010);
+    next = static_cast<uint16_t>(free_mcb + 0x11);
+  }
+  Store(m.master_segment, master);
+
+  // The list of lists: the word just below the pointer names the first block.
+  m.SetWord(kListOfListsSegment, kListOfListsOffset - 2, m.first_mcb);
+
+  // The program's own environment: DOS copies the master's entries and adds
+  // the trailer with the program's path.
+  std::vector<uint8_t> own;
+  if (config.use_own_raw) {
+    own = config.own_raw;
+  } else {
+    own = EnvironmentBytes(m.Entries(m.master_segment));
+    own.push_back(1);
+    own.push_back(0);
+    const char path[] = "C:\\MAVO.COM";
+    own.insert(own.end(), path, path + sizeof path);
+  }
+  uint16_t own_paragraphs = static_cast<uint16_t>(ParagraphsFor(own.size()) + config.own_slack_paragraphs);
+  if (own_paragraphs == 0) own_paragraphs = 1;
+  uint16_t own_mcb = next;
+  uint16_t after_own = static_cast<uint16_t>(own_mcb + own_paragraphs + 1);
+  uint16_t program_mcb = after_own;
+  if (config.blocker_paragraphs) {
+    m.WriteMcb(after_own, 'M', 0x0008, config.blocker_paragraphs);
+    program_mcb = static_cast<uint16_t>(after_own + config.blocker_paragraphs + 1);
+  }
+  m.program_psp = static_cast<uint16_t>(program_mcb + 1);
+  m.program_environment = static_cast<uint16_t>(own_mcb + 1);
+  m.WriteMcb(own_mcb, 'M', m.program_psp, own_paragraphs);
+  Store(m.program_environment, own);
+  // A .COM program gets all the memory that is left.
+  m.WriteMcb(program_mcb, 'Z', m.program_psp, static_cast<uint16_t>(config.memory_top - m.program_psp));
+  WritePrefix(m.program_psp, m.interpreter_psp, m.program_environment, config.memory_top);
+
+  // The command tail.
+  size_t length = std::min<size_t>(config.tail.size(), 126);
+  m.At(m.program_psp, 0x80) = static_cast<uint8_t>(config.tail_count >= 0 ? config.tail_count : static_cast<int>(length));
+  for (size_t i = 0; i < length; ++i) m.At(m.program_psp, static_cast<uint16_t>(0x81 + i)) = static_cast<uint8_t>(config.tail[i]);
+  m.At(m.program_psp, static_cast<uint16_t>(0x81 + length)) = 0x0D;
+
+  m.SetVector(0x16, kBiosKeyboard);
+  ResetKeyboard();
+  ResetClock();
+  ResetFiles();
+  ResetPrograms();
+  ResetExpandedMemory();
+}
+
+RunResult Run() {
+  Machine& m = the_machine;
+  m.calls = 0;
+  RunResult result;
+  try {
+    RunProgramMain();
+  } catch (const Terminated& end) {
+    result.terminated = true;
+    result.exit_code = end.code;
+  } catch (const Runaway&) {
+    result.runaway = true;
+  }
+  result.output = m.output;
+  return result;
+}
+
+RunResult Run(const Config& config) {
+  Reset(config);
+  return Run();
+}
+
+Config WithTail(const std::string& tail) {
+  Config config;
+  config.tail = tail;
+  return config;
+}
+
+}  // namespace sim
+
+// ---------------------------------------------------------------------------
+// The platform services that live in the machine itself.
+namespace platform {
+
+using sim::CountCall;
+using sim::machine;
+
+uint8_t PeekByte(uint16_t segment, uint16_t offset) {
+  CountCall();
+  return machine().At(segment, offset);
+}
+
+uint16_t PeekWord(uint16_t segment, uint16_t offset) {
+  CountCall();
+  return machine().Word(segment, offset);
+}
+
+void PokeByte(uint16_t segment, uint16_t offset, uint8_t value) {
+  CountCall();
+  sim::Machine& m = machine();
+  uint32_t linear = sim::Machine::Linear(segment, offset);
+  if (!m.MayWrite(linear)) m.violations.push_back({linear, value});
+  m.memory[linear] = value;
+}
+
+void PokeWord(uint16_t segment, uint16_t offset, uint16_t value) {
+  PokeByte(segment, offset, static_cast<uint8_t>(value));
+  PokeByte(segment, static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(value >> 8));
+}
+
+uint16_t ProgramSegment() { return machine().program_psp; }
+
+char* CommandTailArea() { return reinterpret_cast<char*>(&machine().At(machine().program_psp, 0x80)); }
+
+uint16_t ProgramParagraphs() { return machine().program_paragraphs; }
+
+FarPointer FarAddress(const void* object) {
+  sim::Machine& m = machine();
+  size_t index = 0;
+  while (index < m.far_objects.size() && m.far_objects[index] != object) ++index;
+  if (index == m.far_objects.size()) m.far_objects.push_back(object);
+  return FarPointer{static_cast<uint16_t>(0xF000 + index * 16), m.program_psp};
+}
+
+void DisplayOutput(char character) {
+  CountCall();
+  machine().output.push_back(character);
+}
+
+void SetInterruptVector(uint8_t number, FarPointer handler) {
+  CountCall();
+  machine().SetVector(number, handler);
+}
+
+FarPointer GetInterruptVector(uint8_t number) {
+  CountCall();
+  return machine().Vector(number);
+}
+
+bool AllocateMemory(uint16_t paragraphs, uint16_t* segment) {
+  CountCall();
+  sim::Machine& m = machine();
+  ++m.allocate_calls;
+  if (m.fail_allocate) return false;
+  return m.Allocate(paragraphs, m.program_psp, segment);
+}
+
+bool FreeMemory(uint16_t segment) {
+  CountCall();
+  ++machine().free_calls;
+  return machine().Free(segment);
+}
+
+bool ResizeMemory(uint16_t segment, uint16_t paragraphs) {
+  CountCall();
+  sim::Machine& m = machine();
+  ++m.resize_calls;
+  if (m.fail_resize && segment != m.program_psp) return false;
+  return m.Resize(segment, paragraphs);
+}
+
+void Terminate(uint8_t return_code) {
+  CountCall();
+  throw sim::Terminated{return_code};
+}
+
+FarPointer GetListOfLists() {
+  CountCall();
+  ++machine().list_of_lists_calls;
+  return FarPointer{sim::kListOfListsOffset, sim::kListOfListsSegment};
+}
+
+}  // namespace platform

@@ -1,0 +1,189 @@
+// The simulated DOS machine behind the host build: 1 MB of memory with a
+// memory-control-block chain, the command interpreter's and the program's
+// prefixes and environment blocks, interrupt vectors, console capture and
+// termination that a test can observe.
+//
+// A test describes the machine with a Config, calls Reset, adjusts the
+// machine's parts if it wants to, then Run()s the program once.
+#ifndef MAVO_PLATFORM_SIM_SIM_H
+#define MAVO_PLATFORM_SIM_SIM_H
+
+#include <stdint.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace sim {
+
+// Thrown by Terminate: the program's end, with its return code.
+struct Terminated {
+  uint8_t code;
+};
+// Thrown when the program makes more platform calls than the run allows.
+struct Runaway {};
+
+enum class Layout {
+  // The interpreter's prefix is the block after the first memory control
+  // block, its environment the block after that.
+  kDos,
+  // As DOSBox lays it out: the interpreter and its environment sit below the
+  // first memory control block, and the block after the first is free.
+  kDosBox,
+};
+
+struct Config {
+  // The command tail text, without count byte and CR (0 to 126 bytes).
+  std::string tail;
+  // The count byte DOS stores; -1 means the tail's length.
+  int tail_count = -1;
+  Layout layout = Layout::kDos;
+  // The interpreter's environment: entries and its block size.
+  std::vector<std::string> master_entries = {"COMSPEC=C:\\COMMAND.COM", "PATH=C:\\DOS"};
+  uint16_t master_paragraphs = 0x20;
+  // The interpreter's prefix holds 0 at offset 2Ch (kDos layout only).
+  bool interpreter_environment_word_zero = false;
+  // Raw bytes for the master block instead of entries (written from offset
+  // 0, the rest of the block zero).
+  std::vector<uint8_t> master_raw;
+  bool use_master_raw = false;
+  // The program's own environment block as DOS builds it: the master's
+  // entries, the terminating NUL and the trailer. Raw bytes replace it.
+  std::vector<uint8_t> own_raw;
+  bool use_own_raw = false;
+  // Paragraphs of the own block beyond what its contents need.
+  uint16_t own_slack_paragraphs = 0;
+  // A block that DOS allocated right after the own environment (owned by
+  // nobody in particular), which keeps the own block from growing in place.
+  uint16_t blocker_paragraphs = 0;
+  // Last paragraph of conventional memory (exclusive).
+  uint16_t memory_top = 0xA000;
+  uint64_t call_limit = 2000000;
+};
+
+struct RunResult {
+  bool terminated = false;   // ended through Terminate
+  bool runaway = false;      // stopped after too many platform calls
+  uint8_t exit_code = 0xFF;
+  std::string output;        // every byte written with function 02h
+};
+
+// A recorded write into memory the program does not own.
+struct WriteViolation {
+  uint32_t address;
+  uint8_t value;
+};
+
+class Machine {
+ public:
+  std::vector<uint8_t> memory = std::vector<uint8_t>(1 << 20);
+  Config config;
+  std::string output;
+  uint64_t calls = 0;
+  int list_of_lists_calls = 0;
+  std::vector<WriteViolation> violations;
+  // Counts of the memory services, for tests of the environment code.
+  int resize_calls = 0, allocate_calls = 0, free_calls = 0;
+  // When set, every resize fails / every allocation fails.
+  bool fail_resize = false, fail_allocate = false;
+
+  uint16_t first_mcb = 0;
+  uint16_t interpreter_psp = 0;
+  uint16_t master_segment = 0;   // the interpreter's environment block
+  uint16_t program_psp = 0;
+  uint16_t program_environment = 0;
+  uint16_t program_paragraphs = 0x0300;  // what the program keeps
+  void* transfer_area = nullptr;
+
+  // Memory.
+  uint8_t& At(uint16_t segment, uint16_t offset) { return memory[Linear(segment, offset)]; }
+  static uint32_t Linear(uint16_t segment, uint16_t offset) {
+    return ((static_cast<uint32_t>(segment) << 4) + offset) & 0xFFFFF;
+  }
+  uint16_t Word(uint16_t segment, uint16_t offset) {
+    return static_cast<uint16_t>(At(segment, offset) | (At(segment, offset + 1) << 8));
+  }
+  void SetWord(uint16_t segment, uint16_t offset, uint16_t value) {
+    At(segment, offset) = static_cast<uint8_t>(value);
+    At(segment, offset + 1) = static_cast<uint8_t>(value >> 8);
+  }
+  // Whether the program may write this byte: it lies in a block the program
+  // owns, or inside the master environment block.
+  bool MayWrite(uint32_t linear) const;
+
+  // Memory control blocks.
+  struct Block {
+    uint16_t mcb;      // segment of the control block
+    char signature;    // 'M' or 'Z'
+    uint16_t owner;
+    uint16_t size;     // paragraphs
+  };
+  std::vector<Block> Chain() const;  // walks the chain from first_mcb
+  void WriteMcb(uint16_t mcb, char signature, uint16_t owner, uint16_t size);
+  bool Allocate(uint16_t paragraphs, uint16_t owner, uint16_t* segment);
+  bool Free(uint16_t segment);
+  bool Resize(uint16_t segment, uint16_t paragraphs);
+
+  // Environment blocks: the entries of the block at a segment, read up to its
+  // terminating empty text or the block's end.
+  std::vector<std::string> Entries(uint16_t segment) const;
+  uint16_t BlockSize(uint16_t segment) const;  // paragraphs, from its MCB
+  // The value of a variable in the master / own environment ("" if absent;
+  // the name compared exactly as stored).
+  std::string MasterVariable(const std::string& name) const;
+  std::string OwnVariable(const std::string& name) const;
+  // The segment the program currently names as its own environment.
+  uint16_t OwnEnvironmentSegment() const;
+
+  // Far addresses of host objects of the program (see FarAddress).
+  std::vector<const void*> far_objects;
+  const uint8_t* ResolveFar(platform::FarPointer pointer);
+  // Interrupt vectors.
+  platform::FarPointer Vector(uint8_t number) const;
+  void SetVector(uint8_t number, platform::FarPointer handler);
+};
+
+Machine& machine();
+
+// Every platform function counts itself here; past the run's limit the run
+// stops with Runaway.
+void CountCall();
+
+// Builds the machine for one run.
+void Reset(const Config& config);
+// Runs the program from start-up to termination.
+RunResult Run();
+// Reset and Run in one.
+RunResult Run(const Config& config);
+// A config with only the command tail set.
+Config WithTail(const std::string& tail);
+
+// Where the simulated BIOS keeps its keyboard handler.
+constexpr platform::FarPointer kBiosKeyboard = {0xE82E, 0xF000};
+
+// The keyboard service, interrupt 16h, as a program asks for it: goes through
+// the current vector. For the check functions zero_flag tells whether no key
+// is waiting.
+uint16_t KeyboardService(uint8_t function, bool* zero_flag = nullptr);
+// Keys waiting in the BIOS keyboard buffer (scan code high, character low).
+std::vector<uint16_t>& BiosKeys();
+// Puts the characters of a text into the BIOS buffer, without scan codes.
+void TypeKeys(const std::string& text);
+// A handler a test installs in the interrupt 16h chain, by its far address.
+using KeyboardHandler = std::function<uint16_t(uint8_t function, bool* zero_flag)>;
+void InstallKeyboardHandler(platform::FarPointer address, KeyboardHandler handler);
+
+// Each part of the machine that keeps its own state resets it here; Reset
+// calls them all after the memory is laid out.
+void ResetKeyboard();
+void ResetClock();
+void ResetFiles();
+void ResetPrograms();
+void ResetExpandedMemory();
+
+}  // namespace sim
+
+#endif  // MAVO_PLATFORM_SIM_SIM_H
