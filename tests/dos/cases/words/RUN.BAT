@@ -1,0 +1,38 @@
+@echo off
+rem Action words in capitals, in mixed case and in quotes start their
+rem action. MARKS.TXT shows that the shell went on after each call.
+MAVO SAY hi > CAPS.TXT
+call EL.BAT caps
+echo caps>> MARKS.TXT
+MAVO sAy hi > MIXED.TXT
+call EL.BAT mixed
+echo mixed>> MARKS.TXT
+MAVO "say" hi > DQUOTE.TXT
+call EL.BAT dquote
+echo dquote>> MARKS.TXT
+MAVO 'SaY' hi > SQUOTE.TXT
+call EL.BAT squote
+echo squote>> MARKS.TXT
+MAVO "say"hi > GLUED.TXT
+call EL.BAT glued
+echo glued>> MARKS.TXT
+MAVO ,;say;,hi, > SEPS.TXT
+call EL.BAT seps
+echo seps>> MARKS.TXT
+MAVO say box calc 1 > OPTIONS.TXT
+call EL.BAT options
+echo options>> MARKS.TXT
+> OPENQ.TXT MAVO say "hi, there
+call EL.BAT openq
+echo openq>> MARKS.TXT
+MAVO say A B C D E F G H I J K L M N O P Q R S T U V W X Y Z a b c d e f g h i j k l m n o p q r s t u v w x y z 0 1 2 3 4 5 6 7 8 > FULL.TXT
+call EL.BAT full
+echo full>> MARKS.TXT
+MAVO say abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQR > CUT.TXT
+call EL.BAT cut
+echo cut>> MARKS.TXT
+rem What DOS passed for the two longest lines.
+TAIL say A B C D E F G H I J K L M N O P Q R S T U V W X Y Z a b c d e f g h i j k l m n o p q r s t u v w x y z 0 1 2 3 4 5 6 7 8 > NUL
+copy TAIL.BIN FULLTAIL.BIN > NUL
+TAIL say abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQR > NUL
+copy TAIL.BIN CUTTAIL.BIN > NUL
