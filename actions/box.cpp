@@ -1,5 +1,104 @@
-#include "actions/actions.h"
-#include "front/program.h"
+#include <stdint.h>
 
-// Not built yet: ends the run.
-void BoxAction() { ExitProgram(); }
+#include "actions/actions.h"
+#include "console/cursor.h"
+#include "console/message.h"
+#include "front/arguments.h"
+#include "front/program.h"
+#include "text/decimal.h"
+
+namespace {
+
+enum { kTopLeft, kTopRight, kBottomLeft, kBottomRight, kHorizontal, kVertical };
+
+// The frame styles by type word, with their code page 437 characters in the
+// order of the enum above.
+struct FrameStyle {
+  char type[2];
+  char pieces[6];
+};
+
+const FrameStyle kFrameStyles[] = {
+    {"1", {'\xDA', '\xBF', '\xC0', '\xD9', '\xC4', '\xB3'}},  // single lines
+    {"2", {'\xC9', '\xBB', '\xC8', '\xBC', '\xCD', '\xBA'}},  // double lines
+    {"3", {'\xD6', '\xB7', '\xD3', '\xBD', '\xC4', '\xBA'}},  // double sides
+    {"4", {'\xD5', '\xB8', '\xD4', '\xBE', '\xCD', '\xB3'}},  // double edges
+};
+
+const char kOutOfRange[] =
+    "Your values are out of range.\n\r"
+    "The biggest box I can draw is\n\r"
+    "80 columns across by 25 lines down.\n\r";
+
+// Whether a frame starting at `first` and reaching `size` further (rows or
+// columns) cannot be drawn on a screen of `limit` rows or columns: its far
+// edge lies past the last one, tested on the wrapped 32-bit difference as the
+// decimal comparisons do, or the size is below 1 or larger than the screen.
+// Sizes of 1 to limit - 1 cannot wrap the far edge without failing the first
+// test, and they keep the drawing loops short whatever the first row or
+// column is.
+bool OffScreen(int32_t first, int32_t size, uint32_t limit) {
+  uint32_t span = static_cast<uint32_t>(size);
+  return static_cast<int32_t>(static_cast<uint32_t>(first) + span - limit) > 0 ||
+         span - 1 >= limit - 1;
+}
+
+int32_t NextValue() {
+  int32_t value = ParseDecimal(Argument(0));
+  Shift();
+  return value;
+}
+
+void MoveTo(int32_t row, int32_t column) {
+  char row_text[12];
+  char column_text[12];
+  FormatDecimal(row, row_text);
+  FormatDecimal(column, column_text);
+  MoveCursor(row_text, column_text);
+}
+
+// Frame characters are bytes of 80h and above: no backslash among them.
+void PrintPiece(char piece) {
+  const char text[2] = {piece, 0};
+  PrintMessage(text);
+}
+
+// A top or bottom edge: its left corner, right - 1 horizontals, its right
+// corner.
+void DrawEdge(int32_t row, int32_t left, int32_t right, const char* pieces, int corner) {
+  MoveTo(row, left);
+  PrintPiece(pieces[corner]);
+  for (int32_t column = 1; column < right; ++column) PrintPiece(pieces[kHorizontal]);
+  PrintPiece(pieces[corner + 1]);
+}
+
+}  // namespace
+
+// box top left bottom right type: the frame covers rows top to top + bottom and
+// columns left to left + right. The range is tested before the type.
+void BoxAction() {
+  Shift();
+  int32_t top = NextValue();
+  int32_t left = NextValue();
+  int32_t bottom = NextValue();
+  int32_t right = NextValue();
+  if (OffScreen(top, bottom, 25) || OffScreen(left, right, 80)) {
+    PrintMessage(kOutOfRange);
+    ExitProgram();
+  }
+  const char* pieces = nullptr;
+  for (const FrameStyle& style : kFrameStyles) {
+    if (TextEqualIgnoreCase(Argument(0), style.type)) pieces = style.pieces;
+  }
+  if (pieces == nullptr) ShowUsage();
+
+  DrawEdge(top, left, right, pieces, kTopLeft);
+  for (int32_t row = top + 1; row < top + bottom; ++row) {
+    MoveTo(row, left);
+    PrintPiece(pieces[kVertical]);
+    MoveTo(row, left + right);
+    PrintPiece(pieces[kVertical]);
+  }
+  DrawEdge(top + bottom, left, right, pieces, kBottomLeft);
+  ExitProgram();
+}

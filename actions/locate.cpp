@@ -1,5 +1,10 @@
 #include "actions/actions.h"
+#include "console/cursor.h"
+#include "front/arguments.h"
 #include "front/program.h"
 
-// Not built yet: ends the run.
-void LocateAction() { ExitProgram(); }
+// locate row column: a missing number reads as 0; later options are ignored.
+void LocateAction() {
+  MoveCursor(Argument(1), Argument(2));
+  ExitProgram();
+}

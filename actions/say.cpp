@@ -1,5 +1,14 @@
 #include "actions/actions.h"
+#include "console/message.h"
+#include "front/arguments.h"
 #include "front/program.h"
 
-// Not built yet: ends the run.
-void SayAction() { ExitProgram(); }
+// say message...: every option up to the first empty one, printed one after
+// the other with nothing between them and no line end.
+void SayAction() {
+  while (!IsEmptyArgument(1)) {
+    PrintMessage(Argument(1));
+    Shift();
+  }
+  ExitProgram();
+}
