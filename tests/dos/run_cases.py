@@ -261,8 +261,9 @@ def crlf(data):
 
 
 def run_dosbox(dosbox, work, drive, commands, ems, timeout, window=False):
-    """Starts DOSBox on the drive and runs the commands; returns (timed out,
-    DOSBox's exit code, its output)."""
+    """Starts DOSBox on the drive and runs the commands, then ends it; returns
+    (timed out, DOSBox's exit code, its output). With window, DOSBox shows its
+    own window, stays open at the prompt and nothing is captured."""
     conf = os.path.join(work, 'dosbox.conf')
     with open(conf, 'w') as f:
         f.write(dosbox_conf(ems))
@@ -272,9 +273,10 @@ def run_dosbox(dosbox, work, drive, commands, ems, timeout, window=False):
     if not window:
         env.update(SDL_VIDEODRIVER='dummy', SDL_AUDIODRIVER='dummy')
     args = [dosbox, '-conf', conf, '-c', 'set PATH=Z:\\;C:\\', '-c', 'mount c "%s"' % drive, '-c', 'c:']
-    for command in commands:
+    for command in commands + ([] if window else ['exit']):
         args += ['-c', command]
-    args += ['-c', 'exit']
+    if window:
+        return False, subprocess.call(args, env=env), ''
     process = subprocess.Popen(args, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                stderr=subprocess.STDOUT, start_new_session=True)
     try:
@@ -289,7 +291,7 @@ def run_dosbox(dosbox, work, drive, commands, ems, timeout, window=False):
 def prepare_drive(drive, mavo, helpers, el_bat, extra_dir=None):
     """Fills the drive with MAVO.COM, the helpers, EL.BAT and (optionally)
     a folder's contents."""
-    os.makedirs(drive)
+    os.makedirs(drive, exist_ok=True)
     shutil.copy(mavo, os.path.join(drive, 'MAVO.COM'))
     for name in sorted(os.listdir(helpers)):
         if name.upper().endswith('.COM'):
