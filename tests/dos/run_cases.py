@@ -288,6 +288,20 @@ def run_dosbox(dosbox, work, drive, commands, ems, timeout, window=False):
         return True, None, output.decode(errors='replace')
 
 
+def build_programs(top, build_dir):
+    """Brings MAVO.COM and the helpers in build_dir up to date (configuring
+    the folder first if it is new); ends the script with the build's output
+    when that fails."""
+    steps = [['cmake', '--build', build_dir, '--target', 'mavo_com', 'mavo_dos_helpers']]
+    if not os.path.exists(os.path.join(build_dir, 'CMakeCache.txt')):
+        steps.insert(0, ['cmake', '-S', top, '-B', build_dir, '-G', 'Ninja'])
+    for step in steps:
+        result = subprocess.run(step, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        if result.returncode != 0:
+            sys.stderr.write(result.stdout.decode(errors='replace'))
+            sys.exit('building MAVO.COM failed (%s)' % ' '.join(step))
+
+
 def prepare_drive(drive, mavo, helpers, el_bat, extra_dir=None):
     """Fills the drive with MAVO.COM, the helpers, EL.BAT and (optionally)
     a folder's contents."""

@@ -1,0 +1,165 @@
+; MEMKEPT options...  runs C:\MAVO.COM with the same command tail and
+; measures how much memory MAVO keeps while it runs: when MAVO asks DOS to
+; terminate (interrupt 21h function 4Ch), a hook on interrupt 21h walks the
+; memory control block chain and finds the block that holds MAVO's program
+; segment prefix. Its size in paragraphs (the prefix included, the control
+; block not) goes to C:\MEMKEPT.TXT as decimal text and CR LF; "none" when
+; MAVO never terminated through function 4Ch. Exit code 1 when MAVO could
+; not be started.
+        org 100h
+start:
+        mov sp, stack_top
+        mov bx, program_end + 15
+        mov cl, 4
+        shr bx, cl
+        mov ah, 4Ah             ; keep only this program (ES = own prefix)
+        int 21h
+
+        mov ax, 3521h           ; hook interrupt 21h
+        int 21h
+        mov [old21], bx
+        mov [old21 + 2], es
+        mov dx, hook
+        mov ax, 2521h
+        int 21h
+
+        mov [tail_seg], cs      ; the child gets this program's tail and FCBs
+        mov [fcb1_seg], cs
+        mov [fcb2_seg], cs
+        mov [save_sp], sp
+        push cs
+        pop es
+        mov bx, parameters
+        mov dx, mavo_path
+        mov ax, 4B00h
+        int 21h
+        cli                     ; DOS keeps only CS:IP across the call
+        mov bx, cs
+        mov ss, bx
+        mov sp, [cs:save_sp]
+        sti
+        mov ds, bx
+        mov es, bx
+        sbb al, al              ; carry of function 4Bh: 0 or FFh
+        and al, 1
+        mov [exit_code], al
+
+        push ds
+        lds dx, [old21]
+        mov ax, 2521h
+        int 21h
+        pop ds
+
+        mov di, text            ; the figure, or "none"
+        cmp byte [measured], 0
+        je .none
+        mov ax, [kept]
+        call decimal
+        jmp .write
+.none:  mov word [di], 'no'
+        mov word [di + 2], 'ne'
+        add di, 4
+.write: mov word [di], 0A0Dh
+        add di, 2
+        mov ah, 3Ch
+        xor cx, cx
+        mov dx, result_path
+        int 21h
+        jc .fail
+        mov bx, ax
+        mov cx, di
+        sub cx, text
+        mov dx, text
+        mov ah, 40h
+        int 21h
+        mov ah, 3Eh
+        int 21h
+        mov al, [exit_code]
+        mov ah, 4Ch
+        int 21h
+.fail:  mov ax, 4C01h
+        int 21h
+
+; Writes AX as decimal digits at DI; DI ends behind them.
+decimal:
+        mov bx, 10
+        xor cx, cx
+.split: xor dx, dx
+        div bx
+        push dx
+        inc cx
+        test ax, ax
+        jnz .split
+.put:   pop ax
+        add al, '0'
+        stosb
+        loop .put
+        ret
+
+; Interrupt 21h hook: measures on the first function 4Ch, then goes on to
+; the previous handler in every case.
+hook:
+        cmp ah, 4Ch
+        jne .chain
+        cmp byte [cs:measured], 0
+        jne .chain
+        push ax
+        push bx
+        push cx
+        push dx
+        push si
+        push es
+        mov ah, 62h             ; the terminating program's prefix
+        pushf
+        call far [cs:old21]
+        mov [cs:child_psp], bx
+        mov ah, 52h             ; list of lists: first control block at ES:BX-2
+        pushf
+        call far [cs:old21]
+        mov ax, [es:bx - 2]
+.walk:  mov es, ax
+        mov dx, [es:3]          ; size in paragraphs
+        mov cx, [es:1]          ; owner
+        cmp cx, [cs:child_psp]
+        jne .next
+        mov si, ax
+        inc si
+        cmp si, cx              ; the block that starts with the prefix
+        jne .next
+        mov [cs:kept], dx
+        mov byte [cs:measured], 1
+.next:  cmp byte [es:0], 'M'
+        jne .done               ; 'Z' ends the chain (anything else: broken)
+        add ax, dx
+        inc ax
+        jmp .walk
+.done:  pop es
+        pop si
+        pop dx
+        pop cx
+        pop bx
+        pop ax
+.chain: jmp far [cs:old21]
+
+mavo_path:   db 'C:\MAVO.COM', 0
+result_path: db 'C:\MEMKEPT.TXT', 0
+parameters:  dw 0               ; environment: a copy of this program's
+             dw 80h             ; command tail
+tail_seg:    dw 0
+             dw 5Ch
+fcb1_seg:    dw 0
+             dw 6Ch
+fcb2_seg:    dw 0
+measured:    db 0
+
+        section .bss
+old21:       resd 1
+save_sp:     resw 1
+child_psp:   resw 1
+kept:        resw 1
+exit_code:   resb 1
+text:        resb 16
+             alignb 2
+             resb 512
+stack_top:
+program_end:
