@@ -1,5 +1,86 @@
+// COLOR: attribute and colour words become one graphic-rendition sequence
+// for the console's ANSI driver, optionally followed by a screen clear.
+//   color [attribute] foreground [on] [background] [clear]
+//   color normal [clear]
 #include "actions/actions.h"
+#include "console/message.h"
+#include "front/arguments.h"
 #include "front/program.h"
+#include "system/search.h"
 
-// Not built yet: ends the run.
-void ColorAction() { ExitProgram(); }
+namespace {
+
+// Word lists: NUL-terminated texts laid end to end, closed by an empty text.
+const char kAttributeWords[] = "bright\0underline\0blinking\0reverse\0";
+const char kAttributeDigits[] = "1457";
+// In ANSI order: the index is the last digit of the code.
+const char kColorWords[] = "black\0red\0green\0yellow\0blue\0magenta\0cyan\0white\0";
+// The attribute codes without their ";", each tried as a file pattern.
+const char kDropWords[] = "1\0" "4\0" "5\0" "7";
+const int kNone = -1;
+
+// "1;" for bright and so on, or empty.
+MAVO_STATE char attribute_code[3];
+
+// The position of the text in the list, without regard to case, or kNone.
+int WordIndex(const char* text, const char* list) {
+  for (int index = 0; *list; ++index) {
+    if (TextEqualIgnoreCase(text, list)) return index;
+    while (*list++ != 0) {
+    }
+  }
+  return kNone;
+}
+
+int ColorOrUsage(const char* text) {
+  int index = WordIndex(text, kColorWords);
+  if (index == kNone) ShowUsage();
+  return index;
+}
+
+// The loop body that drops the attribute word: it runs for each value of
+// "1", "4", "5" and "7" and shifts once when the value is the attribute.
+void DropAttribute() {
+  SaveSearch();
+  TextBuffer code;
+  CopyText(CopyText(code, loop_value), ";");
+  if (TextEqualIgnoreCase(attribute_code, code)) Shift();
+  RestoreSearch();
+}
+
+}  // namespace
+
+void ColorAction() {
+  Shift();
+  int foreground = 7, background = 0;
+  if (!TextEqualIgnoreCase(Argument(0), "normal")) {
+    int attribute = WordIndex(Argument(0), kAttributeWords);
+    if (attribute != kNone) {
+      attribute_code[0] = kAttributeDigits[attribute];
+      attribute_code[1] = ';';
+    }
+    SetIteration(kDropWords, 4, DropAttribute);
+    foreground = ColorOrUsage(Argument(0));
+    if (TextEqualIgnoreCase(Argument(1), "on")) Shift();
+    background = kNone;
+    if (!IsEmptyArgument(1) && !TextEqualIgnoreCase(Argument(1), "clear")) background = ColorOrUsage(Argument(1));
+  }
+  bool clear = false;
+  for (; !IsEmptyArgument(0); Shift())
+    if (TextEqualIgnoreCase(Argument(0), "clear")) clear = true;
+
+  TextBuffer sequence;
+  char* p = CopyText(CopyText(sequence, "\x1b[0;"), attribute_code);
+  *p++ = '3';
+  *p++ = static_cast<char>('0' + foreground);
+  if (background != kNone) {
+    *p++ = ';';
+    *p++ = '4';
+    *p++ = static_cast<char>('0' + background);
+  }
+  CopyText(p, "m");
+  PrintMessage(sequence);
+  PrintMessage(kLineEnd);
+  if (clear) PrintMessage("\x1b[2J");
+  ExitProgram();
+}

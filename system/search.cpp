@@ -1,5 +1,107 @@
 #include "system/search.h"
 
+#include "front/arguments.h"
 #include "platform/platform.h"
+#include "text/decimal.h"
 
 MAVO_STATE uint8_t transfer_area[128];
+MAVO_STATE SearchPathState search;
+MAVO_STATE char loop_value[kSearchPathSize];
+
+namespace {
+
+struct SavedSearch {
+  uint8_t area[sizeof transfer_area];
+  SearchPathState path;
+};
+MAVO_STATE SavedSearch saved;
+
+const uint8_t kNameOffset = 0x1E;
+const uint8_t kSizeOffset = 0x1A;
+const uint8_t kLongestName = 12;  // eight, a dot and three
+// The longest pattern that still leaves room for a backslash, a matched name
+// and the NUL behind it.
+const uint8_t kLongestPattern = kSearchPathSize - 1 - kLongestName - 1;
+
+// Puts the matched name at the name position. DOS gives at most twelve
+// characters (eight, a dot, three), for which kLongestPattern left room.
+bool TakeName() {
+  CopyText(search.path + search.name_position, reinterpret_cast<const char*>(transfer_area + kNameOffset));
+  return true;
+}
+
+bool HasWildcard(const char* text) {
+  for (; *text; ++text)
+    if (*text == '?' || *text == '*') return true;
+  return false;
+}
+
+}  // namespace
+
+bool FindFirst(const char* pattern) {
+  char* path = search.path;
+  uint8_t length = 0;
+  search.name_position = 0;
+  for (char c; (c = pattern[length]) != 0;) {
+    if (length == kLongestPattern) goto not_found;
+    path[length++] = c;
+    if (c == ':' || c == '\\') search.name_position = length;
+  }
+  path[length] = 0;
+  if (length != 0 && path[length - 1] == '\\') CopyText(path + length, "*.*");
+  for (;;) {
+    platform::SetDiskTransferAddress(transfer_area);
+    // Attribute 0: normal files only, never hidden, system or directories.
+    if (platform::FindFirstFile(path, 0)) return TakeName();
+    if (HasWildcard(path + search.name_position)) break;
+    // No such file: perhaps a directory. The retry's "*.*" ends the loop.
+    path[length++] = '\\';
+    search.name_position = length;
+    CopyText(path + length, "*.*");
+  }
+not_found:
+  // An empty path marks that no search is open, whatever DOS left behind.
+  path[0] = 0;
+  return false;
+}
+
+bool FindNext() {
+  if (search.path[0] == 0) return false;
+  platform::SetDiskTransferAddress(transfer_area);
+  return platform::FindNextFile() && TakeName();
+}
+
+void SaveSearch() {
+  __builtin_memcpy(saved.area, transfer_area, sizeof transfer_area);
+  saved.path = search;
+}
+
+void RestoreSearch() {
+  __builtin_memcpy(transfer_area, saved.area, sizeof transfer_area);
+  search = saved.path;
+  platform::SetDiskTransferAddress(transfer_area);
+}
+
+void SetIteration(const char* words, uint8_t count, void (*body)()) {
+  for (; count != 0; --count) {
+    bool found = FindFirst(words);
+    do {
+      CopyText(loop_value, found ? search.path : words);
+      body();
+    } while (FindNext());
+    while (*words++ != 0) {
+    }
+  }
+}
+
+void SumFileSizes(const char* pattern, char* destination) {
+  uint32_t total = 0;
+  if (FindFirst(pattern)) {
+    do {
+      uint32_t size;
+      __builtin_memcpy(&size, transfer_area + kSizeOffset, sizeof size);
+      total += size;
+    } while (FindNext());
+  }
+  FormatDecimal(static_cast<int32_t>(total), destination);
+}

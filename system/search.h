@@ -1,10 +1,53 @@
-// The program's file search over DOS find-first / find-next.
+// The program's one file search over DOS find-first / find-next, the loop
+// over word lists built on it, and the sum of file sizes.
 #ifndef MAVO_SYSTEM_SEARCH_H
 #define MAVO_SYSTEM_SEARCH_H
 
 #include <stdint.h>
 
-// The program's own disk transfer area; every search makes it current.
+enum { kSearchPathSize = 64 };
+
+// The program's own disk transfer area; every search makes it current. DOS
+// keeps what it needs to go on with a search in its first 21 bytes; a match
+// leaves the file's size at 1Ah and its name at 1Eh.
 extern uint8_t transfer_area[128];
+
+// The pattern being searched and, after each match, the match's full path:
+// the pattern's directory part as written, then the name. The name part
+// begins at name_position, just after the pattern's last ":" or "\".
+struct SearchPathState {
+  char path[kSearchPathSize];
+  uint8_t name_position;
+};
+extern SearchPathState search;
+
+// The current value of a SetIteration: one of its words or a matched path.
+extern char loop_value[kSearchPathSize];
+
+// Searches for normal files that match the pattern; true with the first
+// match's path in search.path. A pattern that ends in "\" searches that
+// directory's "*.*"; a name without wildcards that matches no file is tried
+// once more as a directory: the pattern, "\" and "*.*". A pattern too long
+// for search.path with a matched name behind it is not found.
+bool FindFirst(const char* pattern);
+// The next match of the open search; false when there is none, and always
+// after a FindFirst that found nothing.
+bool FindNext();
+
+// Put the whole search (transfer area, path and name position) aside in the
+// one saved slot, and bring it back so that FindNext goes on where it was.
+void SaveSearch();
+void RestoreSearch();
+
+// For each of count words (NUL-terminated texts laid end to end), runs the
+// body once for every file that the word matches as a pattern, with the
+// match's path in loop_value, or once with the word itself when it matches
+// nothing. A body brackets its work with SaveSearch and RestoreSearch, and
+// runs no SetIteration of its own.
+void SetIteration(const char* words, uint8_t count, void (*body)());
+
+// Writes the total size of the normal files that match the pattern, low 32
+// bits as a signed decimal, into destination, which may hold the pattern.
+void SumFileSizes(const char* pattern, char* destination);
 
 #endif  // MAVO_SYSTEM_SEARCH_H

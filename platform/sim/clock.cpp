@@ -14,6 +14,11 @@ void ResetClock() {
   hundredths = ((10u * 60 + 37) * 60 + 0) * 100;
 }
 
+void SetClock(const platform::Date& new_date, uint8_t hour, uint8_t minute, uint8_t second) {
+  date = new_date;
+  hundredths = ((hour * 60u + minute) * 60 + second) * 100;
+}
+
 }  // namespace sim
 
 namespace platform {

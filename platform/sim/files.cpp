@@ -1,15 +1,316 @@
-// The simulated drives and file system.
+// The simulated drives and file system: which drives exist and how much room
+// they have, a directory tree of 8.3 entries per drive, the current drive and
+// a current directory per drive, and the find-first / find-next search.
+//
+// The search keeps everything it needs to go on in the 21 reserved bytes at
+// the start of the transfer area, as DOS does, so a program that copies the
+// area away and back later resumes its search where it stood:
+//   00h      drive number, 1 = A; 0 when no search can go on
+//   01h-0Bh  the name template, 8 + 3 characters, "?" for any character
+//   0Ch      the search attributes
+//   0Dh-0Eh  the directory being searched (an entry number)
+//   0Fh-10h  the next position in that directory
 #include <string.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/sim/sim.h"
 
 namespace sim {
 
 namespace {
-uint8_t current_drive;
+
+struct Entry {
+  char name[11];       // 8 + 3 characters, blank-filled, capitals
+  uint8_t attributes;
+  uint32_t size;
+  int parent;          // -1 for a root directory
+  std::vector<int> children;
+};
+
+struct Drive {
+  bool exists = false;
+  DriveSpace space;
+  int root = -1;
+  int current = -1;    // current directory
+};
+
+Files the_files;
+std::vector<Entry> entries;
+Drive drives[26];
+uint8_t current_drive;  // 0 = A
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c; }
+
+// A name in the 8 + 3 form that DOS's search compares with, as function 4Eh
+// builds it from a pattern: letters in capitals, blanks after a short name or
+// extension, "*" standing for "?" to the end of its field, and characters past
+// a field's end ignored.
+void ToTemplate(const std::string& text, char out[11]) {
+  memset(out, ' ', 11);
+  size_t p = 0;
+  for (int field = 0; field < 2; ++field) {
+    int start = field == 0 ? 0 : 8, end = field == 0 ? 8 : 11;
+    int i = start;
+    while (p < text.size() && text[p] != '.') {
+      char c = text[p++];
+      if (c == '*') {
+        while (i < end) out[i++] = '?';
+      } else if (i < end) {
+        out[i++] = Upper(c);
+      }
+    }
+    if (p < text.size()) ++p;  // the dot
+  }
+}
+
+bool Matches(const char pattern[11], const char name[11]) {
+  for (int i = 0; i < 11; ++i)
+    if (pattern[i] != '?' && pattern[i] != name[i]) return false;
+  return true;
+}
+
+// The name as DOS hands it out: up to 8 characters, a dot only when there is
+// an extension, up to 3 more.
+std::string DisplayName(const char name[11]) {
+  std::string text;
+  for (int i = 0; i < 8 && name[i] != ' '; ++i) text.push_back(name[i]);
+  if (name[8] != ' ') {
+    text.push_back('.');
+    for (int i = 8; i < 11 && name[i] != ' '; ++i) text.push_back(name[i]);
+  }
+  return text;
+}
+
+int NewEntry(const char name[11], uint8_t attributes, uint32_t size, int parent) {
+  Entry entry;
+  memcpy(entry.name, name, 11);
+  entry.attributes = attributes;
+  entry.size = size;
+  entry.parent = parent;
+  entries.push_back(entry);
+  int id = static_cast<int>(entries.size() - 1);
+  if (parent >= 0) entries[parent].children.push_back(id);
+  return id;
+}
+
+bool IsDirectory(int id) { return entries[id].parent < 0 || (entries[id].attributes & attribute::kDirectory); }
+
+int FindChild(int directory, const char name[11]) {
+  for (int child : entries[directory].children)
+    if (memcmp(entries[child].name, name, 11) == 0) return child;
+  return -1;
+}
+
+// The drive a path names, or the current drive; advances past "X:".
+int DriveOf(const std::string& path, size_t* p) {
+  if (path.size() >= 2 && path[1] == ':') {
+    *p = 2;
+    char letter = Upper(path[0]);
+    return (letter >= 'A' && letter <= 'Z') ? letter - 'A' : -1;
+  }
+  *p = 0;
+  return current_drive;
+}
+
+// Walks the directory part of a path the way DOS does: from the root after a
+// leading backslash, otherwise from the drive's current directory; "." and
+// ".." as DOS knows them. Gives the directory and the name part after the
+// last backslash, or false for a drive or directory that does not exist.
+bool Walk(const std::string& path, int* drive, int* directory, std::string* name) {
+  size_t p;
+  *drive = DriveOf(path, &p);
+  if (*drive < 0 || !drives[*drive].exists) return false;
+  int at = drives[*drive].current;
+  if (p < path.size() && path[p] == '\\') {
+    at = drives[*drive].root;
+    ++p;
+  }
+  for (;;) {
+    size_t slash = path.find('\\', p);
+    if (slash == std::string::npos) break;
+    std::string part = path.substr(p, slash - p);
+    p = slash + 1;
+    if (part == ".") continue;
+    if (part == "..") {
+      if (entries[at].parent < 0) return false;
+      at = entries[at].parent;
+      continue;
+    }
+    if (part.empty() || part.find_first_of("?*") != std::string::npos) return false;
+    char key[11];
+    ToTemplate(part, key);
+    int child = FindChild(at, key);
+    if (child < 0 || !IsDirectory(child)) return false;
+    at = child;
+  }
+  *directory = at;
+  *name = path.substr(p);
+  return true;
+}
+
+// For the test-facing calls: a full path that must name something sensible.
+[[noreturn]] void Refuse(const std::string& what, const std::string& path) {
+  throw std::invalid_argument("sim::files(): " + what + ": " + path);
+}
+
+void CheckName(const std::string& name, const std::string& path) {
+  size_t dot = name.find('.');
+  std::string base = name.substr(0, dot);
+  std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1);
+  if (base.empty() || base.size() > 8 || extension.size() > 3 || extension.find('.') != std::string::npos ||
+      name.find_first_of("?* \\:") != std::string::npos)
+    Refuse("not an 8.3 name", path);
+}
+
+// Creates the directories on the way to the last part of a full path and
+// gives the directory that is to hold it.
+int MakeParents(const std::string& path, std::string* name) {
+  if (path.size() < 3 || path[1] != ':' || path[2] != '\\') Refuse("not a full path", path);
+  int drive = Upper(path[0]) - 'A';
+  if (drive < 0 || drive >= 26 || !drives[drive].exists) Refuse("no such drive", path);
+  int at = drives[drive].root;
+  size_t p = 3;
+  for (;;) {
+    size_t slash = path.find('\\', p);
+    if (slash == std::string::npos) break;
+    std::string part = path.substr(p, slash - p);
+    CheckName(part, path);
+    char key[11];
+    ToTemplate(part, key);
+    int child = FindChild(at, key);
+    if (child < 0) child = NewEntry(key, attribute::kDirectory, 0, at);
+    if (!IsDirectory(child)) Refuse("a file stands in the way", path);
+    at = child;
+    p = slash + 1;
+  }
+  *name = path.substr(p);
+  return at;
+}
+
+uint8_t* TransferArea() {
+  Machine& m = machine();
+  // DOS's own default transfer area is the prefix's command tail area.
+  if (!m.transfer_area) return &m.At(m.program_psp, 0x80);
+  return static_cast<uint8_t*>(m.transfer_area);
+}
+
+void PutWord(uint8_t* at, uint16_t value) {
+  at[0] = static_cast<uint8_t>(value);
+  at[1] = static_cast<uint8_t>(value >> 8);
+}
+
+uint16_t GetWord(const uint8_t* at) { return static_cast<uint16_t>(at[0] | (at[1] << 8)); }
+
+// Goes on from the position the transfer area holds and fills in the next
+// entry that matches; false, with the search ended, when none is left.
+bool Continue() {
+  uint8_t* area = TransferArea();
+  int drive = area[0] - 1;
+  size_t directory = GetWord(area + 0x0D);
+  if (drive < 0 || drive >= 26 || !drives[drive].exists || directory >= entries.size() ||
+      !IsDirectory(static_cast<int>(directory))) {
+    area[0] = 0;
+    return false;
+  }
+  const std::vector<int>& children = entries[directory].children;
+  uint8_t searching = area[0x0C];
+  for (size_t index = GetWord(area + 0x0F); index < children.size(); ++index) {
+    const Entry& entry = entries[children[index]];
+    // Hidden, system, directory and volume entries only when asked for.
+    uint8_t special = entry.attributes & (attribute::kHidden | attribute::kSystem | attribute::kDirectory |
+                                          attribute::kVolume);
+    if ((special & ~searching) != 0 || !Matches(reinterpret_cast<const char*>(area + 1), entry.name)) continue;
+    PutWord(area + 0x0F, static_cast<uint16_t>(index + 1));
+    area[0x15] = entry.attributes;
+    PutWord(area + 0x16, 0);
+    PutWord(area + 0x18, 0);
+    for (int i = 0; i < 4; ++i) area[0x1A + i] = static_cast<uint8_t>(entry.size >> (8 * i));
+    std::string name = DisplayName(entry.name);
+    memset(area + 0x1E, 0, 13);
+    memcpy(area + 0x1E, name.data(), name.size());
+    return true;
+  }
+  PutWord(area + 0x0F, static_cast<uint16_t>(children.size()));
+  return false;
+}
+
 }  // namespace
 
-void ResetFiles() { current_drive = 2; }
+Files& files() { return the_files; }
+
+void ResetFiles() {
+  the_files = Files();
+  entries.clear();
+  for (Drive& drive : drives) drive = Drive();
+  files().AddDrive('A', DriveSpace{1, 512, 713, 2847});
+  files().AddDrive('B', DriveSpace{1, 512, 713, 2847});
+  files().AddDrive('C');
+  current_drive = 2;
+}
+
+void Files::AddDrive(char letter, DriveSpace space) {
+  int drive = Upper(letter) - 'A';
+  if (drive < 0 || drive >= 26) Refuse("no such drive letter", std::string(1, letter));
+  if (!drives[drive].exists) {
+    char blank[11];
+    memset(blank, ' ', 11);
+    drives[drive].root = drives[drive].current = NewEntry(blank, attribute::kDirectory, 0, -1);
+    drives[drive].exists = true;
+  }
+  drives[drive].space = space;
+}
+
+void Files::RemoveDrive(char letter) {
+  int drive = Upper(letter) - 'A';
+  if (drive < 0 || drive >= 26 || drive == current_drive) Refuse("cannot remove drive", std::string(1, letter));
+  drives[drive].exists = false;
+}
+
+void Files::AddFile(const std::string& path, uint32_t size, uint8_t attributes) {
+  std::string name;
+  int directory = MakeParents(path, &name);
+  CheckName(name, path);
+  char key[11];
+  ToTemplate(name, key);
+  if (FindChild(directory, key) >= 0) Refuse("already there", path);
+  NewEntry(key, static_cast<uint8_t>(attributes & ~attribute::kDirectory), size, directory);
+}
+
+void Files::AddDirectory(const std::string& path, uint8_t attributes) {
+  // With a backslash behind it, every part of the path is a directory on the
+  // way, made when it is missing.
+  std::string rest;
+  int directory = MakeParents(path + "\\", &rest);
+  if (entries[directory].parent < 0) Refuse("a root directory is always there", path);
+  entries[directory].attributes = static_cast<uint8_t>(attributes | attribute::kDirectory);
+}
+
+void Files::SetCurrentDrive(char letter) {
+  int drive = Upper(letter) - 'A';
+  if (drive < 0 || drive >= 26 || !drives[drive].exists) Refuse("no such drive", std::string(1, letter));
+  current_drive = static_cast<uint8_t>(drive);
+}
+
+void Files::SetCurrentDirectory(const std::string& path) {
+  if (path.size() < 3 || path[1] != ':' || path[2] != '\\') Refuse("not a full path", path);
+  int drive, directory;
+  std::string name;
+  std::string full = path.back() == '\\' ? path : path + "\\";
+  if (full.size() > 3 + 64 || !Walk(full, &drive, &directory, &name)) Refuse("no such directory", path);
+  drives[drive].current = directory;
+}
+
+std::string Files::CurrentDirectory(char letter) const {
+  int drive = Upper(letter) - 'A';
+  std::string path;
+  if (drive < 0 || drive >= 26 || !drives[drive].exists) return path;
+  for (int at = drives[drive].current; entries[at].parent >= 0; at = entries[at].parent)
+    path = DisplayName(entries[at].name) + (path.empty() ? "" : "\\" + path);
+  return path;
+}
 
 }  // namespace sim
 
@@ -17,7 +318,7 @@ namespace platform {
 
 void SelectDisk(uint8_t drive) {
   sim::CountCall();
-  if (drive < 3) sim::current_drive = drive;
+  if (drive < 26 && sim::drives[drive].exists) sim::current_drive = drive;
 }
 
 uint8_t GetCurrentDisk() {
@@ -32,27 +333,45 @@ void SetDiskTransferAddress(void* area) {
 
 DiskFree GetDiskFreeSpace(uint8_t drive) {
   sim::CountCall();
-  if (drive != 0 && drive != 3) return DiskFree{0xFFFF, 0, 0, 0};
-  return DiskFree{4, 1000, 512, 2000};
+  int index = drive == 0 ? sim::current_drive : drive - 1;
+  if (index >= 26 || !sim::drives[index].exists) return DiskFree{0xFFFF, 0, 0, 0};
+  const sim::DriveSpace& space = sim::drives[index].space;
+  return DiskFree{space.sectors_per_cluster, space.available_clusters, space.bytes_per_sector, space.total_clusters};
 }
 
 bool GetCurrentDirectory(uint8_t drive, char* buffer) {
   sim::CountCall();
-  (void)drive;
-  buffer[0] = 0;
+  int index = drive == 0 ? sim::current_drive : drive - 1;
+  if (index >= 26 || !sim::drives[index].exists) return false;
+  std::string path = sim::files().CurrentDirectory(static_cast<char>('A' + index));
+  if (path.size() > 63) path.resize(63);  // DOS never keeps a longer one
+  memcpy(buffer, path.c_str(), path.size() + 1);
   return true;
 }
 
 bool FindFirstFile(const char* pattern, uint16_t attributes) {
   sim::CountCall();
-  (void)pattern;
-  (void)attributes;
-  return false;
+  sim::files().searched.push_back(pattern);
+  uint8_t* area = sim::TransferArea();
+  int drive, directory;
+  std::string name;
+  if (!sim::Walk(pattern, &drive, &directory, &name)) {
+    area[0] = 0;
+    return false;
+  }
+  area[0] = static_cast<uint8_t>(drive + 1);
+  sim::ToTemplate(name, reinterpret_cast<char*>(area + 1));
+  area[0x0C] = static_cast<uint8_t>(attributes);
+  sim::PutWord(area + 0x0D, static_cast<uint16_t>(directory));
+  sim::PutWord(area + 0x0F, 0);
+  // An empty name part matches nothing: there is no entry with a blank name.
+  return sim::Continue();
 }
 
 bool FindNextFile() {
   sim::CountCall();
-  return false;
+  ++sim::files().find_next_calls;
+  return sim::Continue();
 }
 
 }  // namespace platform

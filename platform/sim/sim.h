@@ -176,6 +176,68 @@ void TypeKeys(const std::string& text);
 using KeyboardHandler = std::function<uint16_t(uint8_t function, bool* zero_flag)>;
 void InstallKeyboardHandler(platform::FarPointer address, KeyboardHandler handler);
 
+// ---------------------------------------------------------------------------
+// Drives and files (platform/sim/files.cpp): which drives exist and their
+// free space, a tree of DOS 8.3 entries per drive, the current drive and each
+// drive's current directory. Test calls take full paths with a drive
+// ("C:\\UTIL\\A.BAT"); names are stored in capitals. After Reset the drives
+// A, B and C exist, C is current, each current directory is the root and
+// there are no files.
+namespace attribute {
+constexpr uint8_t kReadOnly = 0x01, kHidden = 0x02, kSystem = 0x04, kVolume = 0x08, kDirectory = 0x10,
+                  kArchive = 0x20;
+}
+
+struct DriveSpace {
+  uint16_t sectors_per_cluster = 4;
+  uint16_t bytes_per_sector = 512;
+  uint16_t available_clusters = 1000;
+  uint16_t total_clusters = 2000;
+};
+
+class Files {
+ public:
+  // Adds a drive (an empty root), or gives an existing one new free space.
+  void AddDrive(char letter, DriveSpace space = DriveSpace());
+  void RemoveDrive(char letter);  // not the current drive
+  // Directories on the way are made as needed.
+  void AddFile(const std::string& path, uint32_t size, uint8_t attributes = attribute::kArchive);
+  void AddDirectory(const std::string& path, uint8_t attributes = attribute::kDirectory);
+  void SetCurrentDrive(char letter);
+  // "C:\\UTIL\\BIN" makes UTIL\BIN drive C's current directory; "C:\\" its root.
+  void SetCurrentDirectory(const std::string& path);
+  // As function 47h gives it: no drive, no leading backslash, "" for the root.
+  std::string CurrentDirectory(char letter) const;
+
+  // Every pattern passed to function 4Eh, in order, and the 4Fh calls.
+  std::vector<std::string> searched;
+  int find_next_calls = 0;
+};
+Files& files();
+
+// ---------------------------------------------------------------------------
+// The expanded-memory manager (platform/sim/ems.cpp). After Reset a working
+// manager is installed with 64 free pages.
+class ExpandedMemory {
+ public:
+  // Puts the driver's name and the interrupt 67h vector in place, or takes
+  // them away (the vector then holds 0000:0000).
+  void Install();
+  void Remove();
+  bool installed = false;
+  uint8_t status = 0;             // what function 40h gives in AH
+  uint8_t page_count_status = 0;  // what function 42h gives in AH
+  uint16_t free_pages = 64;
+  // Interrupt 67h calls, and those made while no manager was installed.
+  int calls = 0;
+  int calls_without_manager = 0;
+};
+ExpandedMemory& ems();
+
+// The clock (platform/sim/clock.cpp) from now on; it then runs on by a
+// hundredth of a second with every time reading.
+void SetClock(const platform::Date& date, uint8_t hour, uint8_t minute, uint8_t second);
+
 // Each part of the machine that keeps its own state resets it here; Reset
 // calls them all after the memory is laid out.
 void ResetKeyboard();
