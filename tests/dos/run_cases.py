@@ -44,7 +44,6 @@ import signal
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import traceback
 
@@ -399,18 +398,16 @@ def main():
 
     started = time.monotonic()
     failed = []
-    lock = threading.Lock()
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, options.jobs)) as pool:
         futures = [pool.submit(run_case, name, options) for name in names]
         for future in concurrent.futures.as_completed(futures):
             name, failures, seconds, kept = future.result()
-            with lock:
-                print('%s %s (%.1f s)' % ('FAIL' if failures else 'ok  ', name, seconds))
-                for line in failures:
-                    print('    ' + line)
-                if kept:
-                    print('    kept: %s' % kept)
-                sys.stdout.flush()
+            print('%s %s (%.1f s)' % ('FAIL' if failures else 'ok  ', name, seconds))
+            for line in failures:
+                print('    ' + line)
+            if kept:
+                print('    kept: %s' % kept)
+            sys.stdout.flush()
             if failures:
                 failed.append(name)
     print('%d of %d cases passed in %.1f s%s' % (len(names) - len(failed), len(names),
