@@ -1,0 +1,50 @@
+// Environment blocks in DOS memory, as the own and the master environment
+// share them: NUL-terminated entries "NAME=value" back to back, ended by an
+// empty text. Every walk is bounded by the block's size, so a block that
+// lacks its terminating NUL is never read or written past its end.
+#ifndef MAVO_ENV_BLOCK_H
+#define MAVO_ENV_BLOCK_H
+
+#include <stdint.h>
+
+// A block: its segment and its capacity in bytes.
+struct EnvironmentBlock {
+  uint16_t segment;
+  uint16_t size;
+};
+
+// Where a walk over a block stopped: the first byte of the entry it stopped
+// at, and the byte behind that entry's "=" when the name was found, or else
+// the position where the entries end.
+struct EntryPlace {
+  uint16_t entry;
+  uint16_t position;
+};
+
+// The block at the segment with the capacity its memory control block gives
+// (paragraphs times 16, kept in 16 bits); a zero segment is no block.
+EnvironmentBlock BlockAt(uint16_t segment);
+
+// a to z become A to Z; every other byte stays.
+char FoldCase(char c);
+
+// Looks for the entry of the name (null: none, the walk goes to the end).
+// The name is always compared with a to z folded; the stored bytes are
+// folded too when fold_stored is set. The walk ends, not found, at the
+// terminating empty text, at an entry that runs out while it still agrees
+// with the whole name, or where an entry that has no NUL reaches the block's
+// end (its first byte is then where the entries end).
+bool FindEntry(EnvironmentBlock block, const char* name, bool fold_stored, EntryPlace* place);
+
+// Where the entries end: the position of the terminating NUL.
+uint16_t EndOfEntries(EnvironmentBlock block);
+
+// Takes out the entry that FindEntry found: the entries behind it move down,
+// and a NUL behind the last whole entry ends the block anew.
+void RemoveEntry(EnvironmentBlock block, EntryPlace place);
+
+// Writes the entry text of the entry buffer at the position, with its NUL
+// and the terminating NUL behind it.
+void WriteEntry(uint16_t segment, uint16_t position);
+
+#endif  // MAVO_ENV_BLOCK_H

@@ -1,0 +1,467 @@
+// Environment variables: the own environment (lookup, removal, append, the
+// block that grows or moves) and the command interpreter's master
+// environment (where it is found, the room test, the case rules).
+#include <gtest/gtest.h>
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "env/variable.h"
+#include "front/program.h"
+#include "platform/sim/sim.h"
+
+namespace {
+
+using Entries = std::vector<std::string>;
+
+sim::Machine& M() { return sim::machine(); }
+
+// Lays out the machine and runs start-up, which names the own environment.
+void Start(const sim::Config& config) {
+  sim::Reset(config);
+  StartUp();
+}
+
+sim::Config WithMaster(const Entries& entries, uint16_t paragraphs = 0x20) {
+  sim::Config config;
+  config.master_entries = entries;
+  config.master_paragraphs = paragraphs;
+  return config;
+}
+
+sim::Config WithRawMaster(const std::string& bytes, uint16_t paragraphs) {
+  sim::Config config;
+  config.use_master_raw = true;
+  config.master_raw.assign(bytes.begin(), bytes.end());
+  config.master_paragraphs = paragraphs;
+  return config;
+}
+
+sim::Config WithRawOwn(const std::string& bytes) {
+  sim::Config config;
+  config.use_own_raw = true;
+  config.own_raw.assign(bytes.begin(), bytes.end());
+  return config;
+}
+
+uint16_t Own() { return M().OwnEnvironmentSegment(); }
+
+std::string Bytes(uint16_t segment, size_t count) {
+  std::string bytes;
+  for (size_t i = 0; i < count; ++i) bytes.push_back(static_cast<char>(M().At(segment, static_cast<uint16_t>(i))));
+  return bytes;
+}
+
+std::string WholeBlock(uint16_t segment) { return Bytes(segment, static_cast<size_t>(M().BlockSize(segment)) * 16); }
+
+// Every entry ends with a NUL and the entries end with an empty text, all
+// inside the block.
+bool WellFormed(uint16_t segment) {
+  size_t size = static_cast<size_t>(M().BlockSize(segment)) * 16;
+  size_t p = 0;
+  while (p < size && M().At(segment, static_cast<uint16_t>(p)) != 0) {
+    while (p < size && M().At(segment, static_cast<uint16_t>(p)) != 0) ++p;
+    if (p == size) return false;
+    ++p;
+  }
+  return p < size;
+}
+
+void ExpectSound() {
+  EXPECT_TRUE(M().violations.empty()) << M().violations.size() << " writes outside the program's blocks";
+  EXPECT_TRUE(WellFormed(Own())) << "own environment";
+  EXPECT_TRUE(WellFormed(M().master_segment)) << "master environment";
+}
+
+const char kComspec[] = "COMSPEC=C:\\COMMAND.COM";
+
+// ---------------------------------------------------------------------------
+// The own environment.
+
+TEST(TextLengthTest, StopsAtNulOrCarriageReturn) {
+  EXPECT_EQ(TextLength(""), 0);
+  EXPECT_EQ(TextLength("AB"), 2);
+  EXPECT_EQ(TextLength("AB\rC"), 2);
+  EXPECT_EQ(TextLength("\r"), 0);
+}
+
+struct LookupCase {
+  Entries entries;
+  const char* name;
+  bool found;
+  const char* value;  // the text at the position
+};
+
+TEST(FindVariableTest, FoldsBothSidesAndMatchesWholeNames) {
+  const LookupCase cases[] = {
+      {{"windir=C:\\WIN"}, "WINDIR", true, "C:\\WIN"},
+      {{"windir=C:\\WIN"}, "WinDir", true, "C:\\WIN"},
+      {{"PATHEXT=.COM"}, "PATH", false, ""},
+      {{"PATH=C:\\"}, "PATHEXT", false, ""},
+      {{"PATHEXT=.COM", "PATH=C:\\"}, "PATH", true, "C:\\"},
+      {{"A=1", "B=", "C=3"}, "B", true, ""},
+      {{}, "PATH", false, ""},
+      // An entry without "=" that spells the whole name ends the search.
+      {{"FOO", "FOO=1"}, "FOO", false, ""},
+      {{"FOOD", "FOO=1"}, "FOO", true, "1"},
+  };
+  for (const LookupCase& c : cases) {
+    Start(WithMaster(c.entries));
+    uint16_t position = 0xFFFF;
+    EXPECT_EQ(FindVariable(c.name, &position), c.found) << c.name << " in " << c.entries.size() << " entries";
+    std::string value;
+    while (M().At(Own(), position) != 0) value.push_back(static_cast<char>(M().At(Own(), position++)));
+    EXPECT_EQ(value, c.value) << c.name;
+  }
+}
+
+TEST(SetVariableTest, AppendsReplacesAndRemoves) {
+  struct Case {
+    Entries before;
+    const char* name;
+    const char* value;
+    Entries after;  // in both environments
+  };
+  const Case cases[] = {
+      {{kComspec}, "result", "42", {kComspec, "RESULT=42"}},
+      // Setting an existing variable moves it behind all others, even with
+      // the same value.
+      {{"A=1", "B=2"}, "a", "1", {"B=2", "A=1"}},
+      {{"A=1", "B=2", "C=3"}, "B", "9", {"A=1", "C=3", "B=9"}},
+      {{"PATHEXT=.COM"}, "PATH", "C:\\", {"PATHEXT=.COM", "PATH=C:\\"}},
+      {{"PATH=C:\\", "PATHEXT=.COM"}, "path", "", {"PATHEXT=.COM"}},
+      {{"A=1", "B=2", "C=3"}, "A", "", {"B=2", "C=3"}},
+      {{"A=1", "B=2", "C=3"}, "C", "", {"A=1", "B=2"}},
+      {{"A=1"}, "A", "", {}},
+      {{}, "A", "1", {"A=1"}},
+      // Every byte of the name but a to z stays as it is.
+      {{}, "x_y\xE4" "1", "v", {"X_Y\xE4" "1=v"}},
+      {{"A=1"}, "A", "\rX", {}},
+  };
+  for (const Case& c : cases) {
+    Start(WithMaster(c.before));
+    SetVariable(c.name, c.value);
+    EXPECT_EQ(M().Entries(Own()), c.after) << c.name << "=" << c.value;
+    EXPECT_EQ(M().Entries(M().master_segment), c.after) << c.name << "=" << c.value;
+    ExpectSound();
+  }
+}
+
+TEST(SetVariableTest, RemovingTheFirstEntryMovesTheRestToTheStart) {
+  Start(WithMaster({"A=1", "BB=2", "C=3"}));
+  SetVariable("A", "");
+  EXPECT_EQ(Bytes(Own(), 10), std::string("BB=2\0C=3\0\0", 10));
+  EXPECT_EQ(Bytes(M().master_segment, 10), std::string("BB=2\0C=3\0\0", 10));
+}
+
+TEST(SetVariableTest, RemovingAnAbsentVariableChangesNoByte) {
+  Start(WithMaster({kComspec, "PATH=C:\\DOS"}));
+  std::string own = WholeBlock(Own());
+  std::string master = WholeBlock(M().master_segment);
+  SetVariable("RESULT", "");
+  EXPECT_EQ(WholeBlock(Own()), own);
+  EXPECT_EQ(WholeBlock(M().master_segment), master);
+  EXPECT_TRUE(M().violations.empty());
+}
+
+TEST(SetVariableTest, FirstEntryOfAnEmptyBlockGoesToOffsetZero) {
+  Start(WithRawOwn(std::string("\0", 1)));
+  SetVariable("A", "1");
+  EXPECT_EQ(Bytes(Own(), 5), std::string("A=1\0\0", 5));
+}
+
+TEST(SetVariableTest, AppendLeavesExactlyTheParagraphsNeededAndDropsTheTrailer) {
+  sim::Config config = WithMaster({kComspec, "PATH=C:\\DOS"});
+  config.own_slack_paragraphs = 3;
+  Start(config);
+  uint16_t segment = Own();
+  ASSERT_EQ(M().BlockSize(segment), 7);  // 50 bytes and the slack
+  SetVariable("RESULT", "42");
+  // 35 bytes of entries, 9 of the new entry, its NUL and the end: 46 bytes.
+  EXPECT_EQ(Own(), segment);
+  EXPECT_EQ(M().BlockSize(segment), 3);
+  EXPECT_EQ(Bytes(segment, 46).substr(35), std::string("RESULT=42\0\0", 11));
+  ExpectSound();
+  // The paragraphs given back are free for others.
+  bool freed = false;
+  for (const sim::Machine::Block& block : M().Chain())
+    freed = freed || (block.mcb == segment + 3 && block.owner == 0);
+  EXPECT_TRUE(freed);
+}
+
+TEST(SetVariableTest, AppendGrowsTheBlockByTheParagraphsTheEntryNeeds) {
+  struct Case {
+    size_t value_length;
+    uint16_t paragraphs;
+  };
+  // "A=1", its NUL and the end take 5 bytes; "B=" and the value follow.
+  const Case cases[] = {{8, 1}, {9, 2}, {24, 2}, {25, 3}};
+  for (const Case& c : cases) {
+    Start(WithRawOwn(std::string("A=1\0\0", 5)));
+    SetVariable("B", std::string(c.value_length, 'v').c_str());
+    EXPECT_EQ(M().BlockSize(Own()), c.paragraphs) << c.value_length;
+    EXPECT_EQ(M().OwnVariable("B"), std::string(c.value_length, 'v'));
+    ExpectSound();
+  }
+}
+
+TEST(SetVariableTest, BlockThatCannotGrowMovesToANewOne) {
+  for (bool blocked_by_neighbour : {true, false}) {
+    sim::Config config = WithMaster({kComspec, "PATH=C:\\DOS"});
+    // Either a neighbour keeps the block from growing, or DOS refuses even
+    // though the block has room.
+    if (blocked_by_neighbour) config.blocker_paragraphs = 4;
+    else config.own_slack_paragraphs = 8;
+    Start(config);
+    if (!blocked_by_neighbour) M().fail_resize = true;
+    uint16_t old_segment = Own();
+    SetVariable("RESULT", std::string(40, '7').c_str());
+    uint16_t moved = Own();
+    EXPECT_NE(moved, old_segment);
+    EXPECT_EQ(M().allocate_calls, 1);
+    EXPECT_EQ(M().free_calls, 1);
+    EXPECT_EQ(M().Entries(moved), (Entries{kComspec, "PATH=C:\\DOS", "RESULT=" + std::string(40, '7')}));
+    EXPECT_EQ(M().BlockSize(moved), (35 + 47 + 2 + 15) / 16);
+    for (const sim::Machine::Block& block : M().Chain())
+      if (block.mcb + 1 == old_segment) EXPECT_EQ(block.owner, 0) << "old block not freed";
+    // Later work uses the new block.
+    SetVariable("PATH", "");
+    EXPECT_EQ(M().Entries(moved), (Entries{kComspec, "RESULT=" + std::string(40, '7')}));
+    ExpectSound();
+  }
+}
+
+TEST(SetVariableTest, BlockThatCanNeitherGrowNorMoveKeepsItsEntriesWithoutTheVariable) {
+  Start(WithMaster({kComspec, "RESULT=1", "PATH=C:\\DOS"}));
+  M().fail_resize = M().fail_allocate = true;
+  uint16_t segment = Own();
+  SetVariable("RESULT", std::string(60, '2').c_str());
+  EXPECT_EQ(Own(), segment);
+  EXPECT_EQ(M().free_calls, 0);
+  EXPECT_EQ(M().Entries(segment), (Entries{kComspec, "PATH=C:\\DOS"}));
+  // The master has room: it gets the entry all the same.
+  EXPECT_EQ(M().MasterVariable("RESULT"), std::string(60, '2'));
+  ExpectSound();
+}
+
+TEST(SetVariableTest, EntryLongerThanTheBufferIsNotStoredAnywhere) {
+  struct Case {
+    size_t value_length;
+    bool stored;
+  };
+  // "NAME=" and the value: 127 characters fit, 128 do not.
+  const Case cases[] = {{122, true}, {123, false}, {200, false}};
+  for (const Case& c : cases) {
+    Start(WithMaster({"NAME=old", "PATH=C:\\DOS"}, 0x40));
+    std::string value(c.value_length, 'x');
+    SetVariable("name", value.c_str());
+    std::string expected = c.stored ? value : "";
+    EXPECT_EQ(M().OwnVariable("NAME"), expected) << c.value_length;
+    EXPECT_EQ(M().MasterVariable("NAME"), expected) << c.value_length;
+    EXPECT_EQ(M().Entries(M().master_segment).size(), c.stored ? 2u : 1u);
+    ExpectSound();
+  }
+  // A name alone too long for the buffer.
+  Start(WithMaster({"PATH=C:\\DOS"}));
+  SetVariable(std::string(130, 'N').c_str(), "1");
+  EXPECT_EQ(M().Entries(Own()), Entries{"PATH=C:\\DOS"});
+  EXPECT_EQ(M().Entries(M().master_segment), Entries{"PATH=C:\\DOS"});
+}
+
+TEST(SetVariableTest, OwnBlockWithoutItsTerminatingNulIsReadOnlyToItsEnd) {
+  // One paragraph: an entry, then one that runs to the block's end.
+  Start(WithRawOwn(std::string("A=1\0BBBBBBBBBBBB", 16)));
+  ASSERT_EQ(M().BlockSize(Own()), 1);
+  uint16_t position;
+  EXPECT_FALSE(FindVariable("B", &position));
+  EXPECT_EQ(M().At(Own(), position), 0);
+  EXPECT_TRUE(WellFormed(Own()));
+  SetVariable("C", "3");
+  EXPECT_EQ(M().Entries(Own()), (Entries{"A=1", "C=3"}));
+  ExpectSound();
+
+  // Entries up to the last byte and no room for the end.
+  Start(WithRawOwn(std::string("A=1\0BBBBBBBBBBB\0", 16)));
+  EXPECT_FALSE(FindVariable("C", &position));
+  EXPECT_LT(position, 16);
+  EXPECT_EQ(M().At(Own(), position), 0);
+  SetVariable("A", "");
+  EXPECT_EQ(M().Entries(Own()), Entries{"BBBBBBBBBBB"});
+  SetVariable("C", "3");
+  EXPECT_EQ(M().Entries(Own()), (Entries{"BBBBBBBBBBB", "C=3"}));
+  ExpectSound();
+}
+
+TEST(SetVariableTest, NameHoldingAnEqualsSignKeepsTheBlocksWellFormed) {
+  Start(WithMaster({"A=1", "A=B=old"}));
+  SetVariable("a=b", "new");
+  // The entry "A=B=old" belongs to the name "A=B" as the lookup reads it.
+  EXPECT_EQ(M().Entries(Own()), (Entries{"A=1", "A=B=new"}));
+  EXPECT_EQ(M().Entries(M().master_segment), (Entries{"A=1", "A=B=new"}));
+  ExpectSound();
+}
+
+TEST(SetVariableTest, EntriesWithoutEqualsSignStay) {
+  Start(WithMaster({"FOO", "X=1", "BAR"}));
+  SetVariable("X", "2");
+  SetVariable("BAR", "3");
+  EXPECT_EQ(M().Entries(Own()), (Entries{"FOO", "BAR", "X=2", "BAR=3"}));
+  EXPECT_EQ(M().Entries(M().master_segment), (Entries{"FOO", "BAR", "X=2", "BAR=3"}));
+  ExpectSound();
+}
+
+// ---------------------------------------------------------------------------
+// The master environment.
+
+TEST(MasterEnvironmentTest, RoomTestAtTheBlocksEdge) {
+  struct Case {
+    size_t entry_length;
+    bool written;
+  };
+  // 32 bytes holding "A=1", its NUL and the end: T is 4.
+  const Case cases[] = {{3, true}, {26, true}, {27, false}, {60, false}};
+  for (const Case& c : cases) {
+    Start(WithMaster({"A=1"}, 2));
+    std::string before = WholeBlock(M().master_segment);
+    std::string value(c.entry_length - 2, 'v');
+    SetVariable("B", value.c_str());
+    EXPECT_EQ(M().MasterVariable("B"), c.written ? value : "") << c.entry_length;
+    if (!c.written) EXPECT_EQ(WholeBlock(M().master_segment), before) << c.entry_length;
+    EXPECT_EQ(M().OwnVariable("B"), value);
+    ExpectSound();
+  }
+}
+
+TEST(MasterEnvironmentTest, FullBlockTakesAnUpdateNoLongerThanTheOldEntry) {
+  // 22 + 9 bytes of entries, the terminating NUL in the last byte.
+  const std::string full = std::string("X=") + std::string(19, 'x') + std::string("\0RESULT=7\0\0", 11);
+  ASSERT_EQ(full.size(), 32u);
+  Start(WithRawMaster(full, 2));
+  SetVariable("B", "1");
+  EXPECT_EQ(WholeBlock(M().master_segment), full);  // no room at all
+  SetVariable("RESULT", "8");
+  EXPECT_EQ(M().MasterVariable("RESULT"), "8");
+  SetVariable("RESULT", "10");
+  // The old entry went first; the longer one no longer fits.
+  EXPECT_EQ(M().Entries(M().master_segment), Entries{"X=" + std::string(19, 'x')});
+  EXPECT_EQ(M().OwnVariable("RESULT"), "10");
+  ExpectSound();
+}
+
+TEST(MasterEnvironmentTest, StoredNamesAreComparedAsTheyStand) {
+  Start(WithMaster({"windir=C:\\WIN", "Result=5", "PATHEXT=.COM"}));
+  SetVariable("windir", "X");
+  SetVariable("PATH", "C:\\");
+  EXPECT_EQ(M().Entries(M().master_segment),
+            (Entries{"windir=C:\\WIN", "Result=5", "PATHEXT=.COM", "WINDIR=X", "PATH=C:\\"}));
+  // The own environment folds both sides.
+  EXPECT_EQ(M().Entries(Own()), (Entries{"Result=5", "PATHEXT=.COM", "WINDIR=X", "PATH=C:\\"}));
+  Start(WithMaster({"RESULT=5"}));
+  SetVariable("result", "6");
+  EXPECT_EQ(M().Entries(M().master_segment), Entries{"RESULT=6"});
+}
+
+TEST(MasterEnvironmentTest, BlockWithoutTerminatingNulIsNeitherOverrunNorLeftBroken) {
+  // One entry, then bytes without any NUL to the block's end.
+  std::string bytes = std::string("A=1\0", 4) + std::string(28, 'g');
+  Start(WithRawMaster(bytes, 2));
+  SetVariable("B", "2");
+  EXPECT_EQ(M().Entries(M().master_segment), (Entries{"A=1", "B=2"}));
+  ExpectSound();
+  // Nothing but unterminated bytes: the entries end at offset 0.
+  Start(WithRawMaster(std::string(32, 'g'), 2));
+  SetVariable("G", "1");
+  EXPECT_EQ(WholeBlock(M().master_segment), std::string("G=1\0\0", 5) + std::string(27, 'g'));
+  EXPECT_TRUE(M().violations.empty());
+  // Removing the entry in front of unterminated bytes ends the block anew.
+  Start(WithRawMaster(std::string("A=1\0", 4) + std::string(28, 'g'), 2));
+  SetVariable("A", "");
+  EXPECT_TRUE(WellFormed(M().master_segment));
+  EXPECT_TRUE(M().Entries(M().master_segment).empty());
+  EXPECT_TRUE(M().violations.empty());
+}
+
+TEST(MasterEnvironmentTest, InterpreterPrefixWithoutEnvironmentWordUsesTheBlockBehindIt) {
+  sim::Config config = WithMaster({kComspec}, 4);
+  config.interpreter_environment_word_zero = true;
+  Start(config);
+  SetVariable("RESULT", "42");
+  EXPECT_EQ(M().Entries(M().master_segment), (Entries{kComspec, "RESULT=42"}));
+  ExpectSound();
+}
+
+TEST(MasterEnvironmentTest, ArenaChainIsWalkedOncePerRun) {
+  Start(WithMaster({kComspec}));
+  EXPECT_EQ(M().list_of_lists_calls, 0);
+  SetVariable("A", "1");
+  SetVariable("B", "2");
+  SetVariable("A", "");
+  EXPECT_EQ(M().list_of_lists_calls, 1);
+  EXPECT_EQ(M().Entries(M().master_segment), (Entries{kComspec, "B=2"}));
+}
+
+TEST(MasterEnvironmentTest, DosBoxLayoutIsFoundThroughTheParentChain) {
+  sim::Config config = WithMaster({kComspec});
+  config.layout = sim::Layout::kDosBox;
+  Start(config);
+  // The second block is free memory, not a prefix.
+  uint16_t second = static_cast<uint16_t>(M().first_mcb + M().Word(M().first_mcb, 3) + 2);
+  ASSERT_NE(M().Word(second, 0), 0x20CD);
+  std::string free_block = Bytes(second, 0x100);
+  SetVariable("RESULT", "42");
+  EXPECT_EQ(M().Entries(M().master_segment), (Entries{kComspec, "RESULT=42"}));
+  EXPECT_EQ(Bytes(second, 0x100), free_block);
+  ExpectSound();
+
+  // A program started by another program: the chain is two steps long.
+  Start(config);
+  // A prefix in the middle of the free block.
+  uint16_t middle = static_cast<uint16_t>(M().first_mcb + 8);
+  for (uint16_t i = 0; i < 0x30; ++i) M().At(middle, i) = 0;
+  M().At(middle, 0) = 0xCD;
+  M().At(middle, 1) = 0x20;
+  M().SetWord(middle, 0x16, M().interpreter_psp);
+  M().SetWord(M().program_psp, 0x16, middle);
+  SetVariable("RESULT", "43");
+  EXPECT_EQ(M().MasterVariable("RESULT"), "43");
+}
+
+TEST(MasterEnvironmentTest, NoCredibleBlockMeansNoMasterWrite) {
+  struct Case {
+    const char* what;
+    void (*spoil)();
+  };
+  const Case cases[] = {
+      {"parent chain in a loop",
+       [] { M().SetWord(M().interpreter_psp, 0x16, M().program_psp); }},
+      {"parent outside any prefix", [] { M().SetWord(M().program_psp, 0x16, 0x9000); }},
+      // No control block behind the interpreter's prefix in this layout.
+      {"environment word 0, nothing behind", [] { M().SetWord(M().interpreter_psp, 0x2C, 0); }},
+      {"environment of size 0", [] { M().SetWord(static_cast<uint16_t>(M().master_segment - 1), 3, 0); }},
+  };
+  for (const Case& c : cases) {
+    sim::Config config = WithMaster({kComspec});
+    config.layout = sim::Layout::kDosBox;
+    config.own_slack_paragraphs = 2;  // the own block need not move
+    Start(config);
+    c.spoil();
+    std::vector<uint8_t> memory = M().memory;
+    SetVariable("RESULT", "42");
+    SetVariable("PATH", "");
+    EXPECT_EQ(M().OwnVariable("RESULT"), "42") << c.what;
+    EXPECT_TRUE(M().violations.empty()) << c.what;
+    // Outside the own environment, which grew in place, no byte changed.
+    uint32_t own_start = static_cast<uint32_t>(Own() - 1) << 4;
+    for (uint32_t i = 0; i < memory.size(); ++i) {
+      if (i >= own_start && i < own_start + 0x100) continue;
+      if (memory[i] != M().memory[i]) {
+        ADD_FAILURE() << c.what << ": byte " << std::hex << i << " changed";
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
