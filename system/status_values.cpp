@@ -1,0 +1,121 @@
+#include "system/status_values.h"
+
+#include "env/variable.h"
+#include "front/arguments.h"
+#include "platform/platform.h"
+#include "system/search.h"
+#include "text/decimal.h"
+
+namespace {
+
+// By the day of the week that DOS reports, 0 = Sunday.
+const char kDayNames[7][10] = {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"};
+
+// An expanded-memory manager is a device driver; this is the name in its
+// device header, at offset 0Ah of the segment its interrupt vector names.
+const char kManagerName[] = "EMMXXXX0";
+const uint8_t kManagerVector = 0x67;
+const uint8_t kNoManager = 0x80;
+const uint8_t kPageShift = 14;  // 16384-byte pages
+
+// A date or time component goes through the status word, as plain digits.
+void StoreComponent(const char* name, uint16_t value) {
+  TextBuffer text;
+  StatusWord = value;
+  FormatStatusWord(text);
+  SetVariable(name, text);
+}
+
+// DISKSPACE and FILESIZE run their query on argument 2, in place. Without
+// one FILESIZE totals the current directory's "*.*"; for DISKSPACE that text
+// names no drive, so it measures the default drive, as for an empty text.
+void StoreQuery(const char* name, void (*query)(const char*, char*)) {
+  TextBuffer text;
+  CopyText(text, IsEmptyArgument(2) ? "*.*" : Argument(2));
+  query(text, text);
+  SetVariable(name, text);
+}
+
+}  // namespace
+
+void StoreDir() {
+  TextBuffer text;
+  text[0] = '\\';
+  // DOS gives the path without drive and leading backslash, "" for the root.
+  platform::GetCurrentDirectory(0, text + 1);
+  CopyText(text + 1 + TextLength(text + 1), "\\");
+  SetVariable("dir", text);
+}
+
+void StoreDisk() {
+  char text[3] = {static_cast<char>('A' + platform::GetCurrentDisk()), ':', 0};
+  SetVariable("disk", text);
+}
+
+void StoreDiskSpace() { StoreQuery("diskspace", QueryFreeSpace); }
+
+void StoreDom() { StoreComponent("dom", platform::GetDate().day); }
+
+void StoreDow() {
+  StatusWord = platform::GetDate().day_of_week;
+  SetVariable("dow", kDayNames[StatusWord]);
+}
+
+void StoreEmmFree() {
+  TextBuffer text;
+  QueryEmsFree(text);
+  SetVariable("emmfree", text);
+}
+
+void StoreEmmStatus() {
+  QueryEmsStatus();
+  SetVariable("emmstatus", StatusWord != 0 ? "F" : "T");
+}
+
+void StoreFileSize() { StoreQuery("filesize", SumFileSizes); }
+
+void StoreHour() { StoreComponent("hour", platform::GetTime().hour); }
+
+void StoreMinute() { StoreComponent("minute", platform::GetTime().minute); }
+
+void StoreMonth() { StoreComponent("month", platform::GetDate().month); }
+
+void StoreSecond() { StoreComponent("second", platform::GetTime().second); }
+
+void StoreYear() { StoreComponent("year", platform::GetDate().year); }
+
+void QueryFreeSpace(const char* drive_text, char* destination) {
+  // Only a letter and a colon name a drive (A = 1); anything else is the
+  // default drive, 0.
+  uint8_t drive = 0;
+  uint8_t letter = static_cast<uint8_t>((drive_text[0] & 0xDF) - 'A');
+  if (letter < 26 && drive_text[1] == ':' && drive_text[2] == 0) drive = static_cast<uint8_t>(letter + 1);
+  platform::DiskFree space = platform::GetDiskFreeSpace(drive);
+  uint32_t bytes = 0;
+  if (space.sectors_per_cluster != 0xFFFF) {
+    uint16_t cluster = static_cast<uint16_t>(space.sectors_per_cluster * space.bytes_per_sector);
+    bytes = static_cast<uint32_t>(cluster) * space.available_clusters;
+  }
+  FormatDecimal(static_cast<int32_t>(bytes), destination);
+}
+
+void QueryEmsStatus() {
+  uint16_t segment = platform::GetInterruptVector(kManagerVector).segment;
+  StatusWord = kNoManager;
+  for (uint8_t i = 0; i < 8; ++i)
+    if (platform::PeekByte(segment, static_cast<uint16_t>(0x0A + i)) != static_cast<uint8_t>(kManagerName[i])) return;
+  StatusWord = platform::EmsGetStatus();
+}
+
+void QueryEmsFree(char* destination) {
+  uint16_t pages = 0;
+  QueryEmsStatus();
+  if (StatusWord == 0) {
+    uint8_t status = platform::EmsGetUnallocatedPageCount(&pages);
+    if (status != 0) {
+      StatusWord = status;
+      pages = 0;
+    }
+  }
+  FormatDecimal(static_cast<int32_t>(static_cast<uint32_t>(pages) << kPageShift), destination);
+}

@@ -1,0 +1,277 @@
+// STATUS over the simulated DOS: which variables each command line sets or
+// removes, the text of every value, and how files and directories named like
+// the option words take part.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/sim/sim.h"
+#include "system/status_values.h"
+#include "text/decimal.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+using sim::files;
+using Prepare = std::function<void()>;
+
+const Texts kThirteen = {"DIR",      "DISK", "DISKSPACE", "DOM",    "DOW",   "EMMFREE", "EMMSTATUS",
+                         "FILESIZE", "HOUR", "MINUTE",    "MONTH",  "SECOND", "YEAR"};
+const Texts kStart = {"COMSPEC", "PATH"};
+
+Texts operator+(Texts a, const Texts& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The names in the master environment, in block order.
+Texts MasterNames() {
+  Texts names;
+  sim::Machine& m = sim::machine();
+  for (const std::string& entry : m.Entries(m.master_segment)) names.push_back(entry.substr(0, entry.find('=')));
+  return names;
+}
+
+// Runs STATUS on a machine with the given master entries (after COMSPEC and
+// PATH) and whatever the setup adds; STATUS never prints.
+void RunStatus(const std::string& tail, const Texts& entries = {}, const Prepare& setup = nullptr) {
+  sim::Config config = sim::WithTail(tail);
+  config.master_paragraphs = 0x40;
+  for (const std::string& entry : entries) config.master_entries.push_back(entry);
+  sim::Reset(config);
+  if (setup) setup();
+  sim::RunResult result = sim::Run();
+  EXPECT_TRUE(result.terminated);
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.output, "");
+}
+
+std::string Master(const std::string& name) { return sim::machine().MasterVariable(name); }
+
+TEST(StatusTest, TheOptionChoosesWhatIsSetAndClearRemovesInFront) {
+  const Texts before = {"RESULT=1", "STRING=s", "DOW=old", "KEEP=1"};
+  const Texts kept = kStart + Texts{"RESULT", "STRING", "DOW", "KEEP"};
+  const Texts cleared = kStart + Texts{"KEEP"};
+  const struct {
+    const char* tail;
+    Texts names;
+  } cases[] = {
+      {" status", kept},
+      {" status dow", kStart + Texts{"RESULT", "STRING", "KEEP", "DOW"}},
+      {" STATUS DOW", kStart + Texts{"RESULT", "STRING", "KEEP", "DOW"}},
+      {" status Dow", kStart + Texts{"RESULT", "STRING", "KEEP", "DOW"}},
+      {" status dow month", kStart + Texts{"RESULT", "STRING", "KEEP", "DOW"}},
+      {" status all", kStart + Texts{"RESULT", "STRING", "KEEP"} + kThirteen},
+      {" status ALL", kStart + Texts{"RESULT", "STRING", "KEEP"} + kThirteen},
+      {" status clear", cleared},
+      {" status CLEAR all", cleared + kThirteen},
+      {" status clear clear dow", cleared + Texts{"DOW"}},
+      {" status dow clear", kStart + Texts{"RESULT", "STRING", "KEEP", "DOW"}},
+      {" status result", kept},
+      {" status string", kept},
+      {" status allx", kept},
+      {" status \"\" dow", kept},
+      {" status x clear", kept},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tail);
+    RunStatus(c.tail, before);
+    EXPECT_EQ(MasterNames(), c.names);
+  }
+}
+
+TEST(StatusTest, ClearRemovesTheFifteenVariablesOfTheQueries) {
+  Texts entries = {"KEEP=1", "RESULT=42", "STRING=typed"};
+  for (const std::string& name : kThirteen) entries.push_back(name + "=x");
+  RunStatus(" status clear", entries);
+  EXPECT_EQ(MasterNames(), kStart + Texts{"KEEP"});
+}
+
+// A machine on Sunday, 7 March 2027 at 09:05:03 in C:\UTIL\BIN, with drives
+// of distinct sizes and a working expanded-memory manager.
+void SundayMorning() {
+  sim::SetClock(platform::Date{2027, 3, 7, 0}, 9, 5, 3);
+  files().AddDrive('A', sim::DriveSpace{1, 512, 700, 2847});  // 358400 bytes free
+  files().AddDrive('C', sim::DriveSpace{4, 512, 1000, 2000});  // 2048000
+  files().AddDrive('D', sim::DriveSpace{64, 512, 65535, 65535});  // 2147450880
+  files().AddDrive('E', sim::DriveSpace{128, 512, 100, 100});  // 64 KB clusters
+  files().AddFile("C:\\UTIL\\BIN\\A.BAT", 100);
+  files().AddFile("C:\\UTIL\\BIN\\B.BAT", 20);
+  files().AddFile("C:\\UTIL\\BIN\\C.TXT", 3);
+  files().AddFile("C:\\UTIL\\BIN\\H.BAT", 4000, sim::attribute::kHidden);
+  files().AddFile("C:\\UTIL\\BIN\\SUB\\D.TXT", 5000);
+  files().AddFile("C:\\ROOT.TXT", 7);
+  files().AddFile("D:\\ON_D.TXT", 9);
+  files().SetCurrentDirectory("C:\\UTIL\\BIN");
+  sim::ems().free_pages = 64;
+}
+
+struct ValueCase {
+  const char* tail;
+  Prepare setup;  // after SundayMorning
+  const char* name;
+  const char* value;
+};
+
+TEST(StatusTest, EachValueIsStoredAsItsText) {
+  auto in_root = [] { files().SetCurrentDirectory("C:\\"); };
+  auto on_a = [] { files().SetCurrentDrive('A'); };
+  auto midnight = [] { sim::SetClock(platform::Date{1980, 1, 1, 2}, 0, 0, 0); };
+  auto saturday = [] { sim::SetClock(platform::Date{2099, 12, 26, 6}, 23, 59, 59); };
+  auto no_manager = [] { sim::ems().Remove(); };
+  auto failing = [] { sim::ems().status = 0x84; };
+  auto no_pages = [] { sim::ems().page_count_status = 0x85; };
+  auto all_pages = [] { sim::ems().free_pages = 65535; };
+  const ValueCase cases[] = {
+      {" status dir", nullptr, "DIR", "\\UTIL\\BIN\\"},
+      {" status dir", in_root, "DIR", "\\\\"},
+      {" status disk", nullptr, "DISK", "C:"},
+      {" status disk", on_a, "DISK", "A:"},
+      {" status dom", nullptr, "DOM", "7"},
+      {" status month", nullptr, "MONTH", "3"},
+      {" status year", nullptr, "YEAR", "2027"},
+      {" status hour", nullptr, "HOUR", "9"},
+      {" status minute", nullptr, "MINUTE", "5"},
+      {" status second", nullptr, "SECOND", "3"},
+      {" status dow", nullptr, "DOW", "SUNDAY"},
+      {" status hour", midnight, "HOUR", "0"},
+      {" status minute", midnight, "MINUTE", "0"},
+      {" status year", midnight, "YEAR", "1980"},
+      {" status dom", midnight, "DOM", "1"},
+      {" status dow", midnight, "DOW", "TUESDAY"},
+      {" status dow", saturday, "DOW", "SATURDAY"},
+      {" status second", saturday, "SECOND", "59"},
+      {" status month", saturday, "MONTH", "12"},
+      // Only a letter and a colon name a drive; anything else is the
+      // default drive.
+      {" status diskspace", nullptr, "DISKSPACE", "2048000"},
+      {" status diskspace c:", on_a, "DISKSPACE", "2048000"},
+      {" status diskspace C:", on_a, "DISKSPACE", "2048000"},
+      {" status diskspace", on_a, "DISKSPACE", "358400"},
+      {" status diskspace C:\\", on_a, "DISKSPACE", "358400"},
+      {" status diskspace CD", on_a, "DISKSPACE", "358400"},
+      {" status diskspace 1:", on_a, "DISKSPACE", "358400"},
+      {" status diskspace @:", on_a, "DISKSPACE", "358400"},
+      {" status diskspace d:", nullptr, "DISKSPACE", "2147450880"},
+      {" status diskspace Q:", nullptr, "DISKSPACE", "0"},
+      // Bytes per cluster keep their low 16 bits.
+      {" status diskspace E:", nullptr, "DISKSPACE", "0"},
+      {" status clear diskspace D:", nullptr, "DISKSPACE", "2147450880"},
+      {" status emmfree", nullptr, "EMMFREE", "1048576"},
+      {" status emmstatus", nullptr, "EMMSTATUS", "T"},
+      {" status emmfree", all_pages, "EMMFREE", "1073725440"},
+      {" status emmfree", no_manager, "EMMFREE", "0"},
+      {" status emmstatus", no_manager, "EMMSTATUS", "F"},
+      {" status emmfree", failing, "EMMFREE", "0"},
+      {" status emmstatus", failing, "EMMSTATUS", "F"},
+      {" status emmfree", no_pages, "EMMFREE", "0"},
+      {" status emmstatus", no_pages, "EMMSTATUS", "T"},
+      // Normal files of the current directory; hidden files and the
+      // contents of subdirectories never count.
+      {" status filesize", nullptr, "FILESIZE", "123"},
+      {" status filesize *.BAT", nullptr, "FILESIZE", "120"},
+      {" status filesize sub", nullptr, "FILESIZE", "5000"},
+      {" status filesize \\", nullptr, "FILESIZE", "7"},
+      {" status filesize D:", nullptr, "FILESIZE", "9"},
+      {" status filesize NOTHING", nullptr, "FILESIZE", "0"},
+      {" status filesize ..\\BIN\\SUB\\", nullptr, "FILESIZE", "5000"},
+  };
+  for (const ValueCase& c : cases) {
+    SCOPED_TRACE(c.tail);
+    RunStatus(c.tail, {}, [&c] {
+      SundayMorning();
+      if (c.setup) c.setup();
+    });
+    EXPECT_EQ(Master(c.name), c.value);
+    // Each computation sets its own variable and no other.
+    EXPECT_EQ(MasterNames(), kStart + Texts{c.name});
+  }
+}
+
+TEST(StatusTest, AllComputesEveryValueAndPassesTheParameterToBoth) {
+  RunStatus(" status all D:", {}, SundayMorning);
+  const Texts values = {"\\UTIL\\BIN\\", "C:", "2147450880", "7", "SUNDAY", "1048576", "T", "9",
+                        "9",            "5",  "3",          "3", "2027"};
+  for (size_t i = 0; i < kThirteen.size(); ++i) EXPECT_EQ(Master(kThirteen[i]), values[i]) << kThirteen[i];
+  EXPECT_EQ(MasterNames(), kStart + kThirteen);
+}
+
+TEST(StatusTest, NoExpandedMemoryCallWithoutAManager) {
+  const struct {
+    const char* what;
+    Prepare setup;
+  } cases[] = {
+      {"removed", [] { sim::ems().Remove(); }},
+      // A vector into a segment without the device name: no manager either.
+      {"other name",
+       [] {
+         sim::ems().Remove();
+         const char name[] = "EMMXXXX1";
+         for (int i = 0; i < 8; ++i) sim::machine().At(0xC800, static_cast<uint16_t>(0x0A + i)) = name[i];
+         sim::machine().SetVector(0x67, platform::FarPointer{0x0012, 0xC800});
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunStatus(" status all", {}, c.setup);
+    EXPECT_EQ(Master("EMMSTATUS"), "F");
+    EXPECT_EQ(Master("EMMFREE"), "0");
+    EXPECT_EQ(sim::ems().calls, 0);
+  }
+}
+
+TEST(StatusTest, TheExpandedMemoryStatusIsLeftInTheStatusWord) {
+  const struct {
+    const char* what;
+    Prepare setup;
+    uint16_t status;
+    const char* free;
+  } cases[] = {
+      {"working", [] {}, 0, "1048576"},
+      {"missing", [] { sim::ems().Remove(); }, 0x80, "0"},
+      {"failing", [] { sim::ems().status = 0x81; }, 0x81, "0"},
+      {"no page count", [] { sim::ems().page_count_status = 0x84; }, 0x84, "0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim::Reset(sim::Config());
+    c.setup();
+    char text[128];
+    QueryEmsFree(text);
+    EXPECT_EQ(StatusWord, c.status);
+    EXPECT_STREQ(text, c.free);
+  }
+}
+
+// Files and directories in the current directory named like the words.
+TEST(StatusTest, FilesAndDirectoriesNamedLikeTheWordsTakePart) {
+  const Texts before = {"DOW=old", "RESULT=1"};
+  const struct {
+    const char* tail;
+    Texts files;  // in C:\WORK, the current directory
+    Texts names;
+  } cases[] = {
+      {" status all", {"ALL\\F.TXT"}, kStart + Texts{"DOW", "RESULT"}},
+      {" status all", {"ALL"}, kStart + Texts{"RESULT"} + kThirteen},
+      {" status dow", {"DOW\\REPORT.TXT"}, kStart + Texts{"DOW", "RESULT"}},
+      {" status all", {"DOW\\REPORT.TXT"}, kStart + Texts{"RESULT"} + kThirteen},
+      // One of the paths as the option: the loop reaches it after another.
+      {" status dow\\TWO.TXT", {"DOW\\ONE.TXT", "DOW\\TWO.TXT"}, kStart + Texts{"RESULT", "DOW"}},
+      {" status clear", {"DOW\\REPORT.TXT"}, kStart + Texts{"DOW"}},
+      {" status clear", {"DOW"}, kStart},
+      {" status dow", {"DOW"}, kStart + Texts{"RESULT", "DOW"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.tail) + " with " + c.files[0]);
+    RunStatus(c.tail, before, [&c] {
+      files().AddDirectory("C:\\WORK");
+      for (const std::string& file : c.files) files().AddFile("C:\\WORK\\" + file, 1);
+      files().SetCurrentDirectory("C:\\WORK");
+    });
+    EXPECT_EQ(MasterNames(), c.names);
+  }
+}
+
+}  // namespace
