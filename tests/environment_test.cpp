@@ -75,6 +75,14 @@ void ExpectSound() {
   EXPECT_TRUE(WellFormed(M().master_segment)) << "master environment";
 }
 
+// Counts reads of the first bytes of the control block right behind the
+// block: a walk that stays inside the block never reads them.
+void WatchBehind(uint16_t segment) {
+  uint32_t end = (static_cast<uint32_t>(segment) + M().BlockSize(segment)) << 4;
+  M().watched_from = end;
+  M().watched_to = end + 3;
+}
+
 const char kComspec[] = "COMSPEC=C:\\COMMAND.COM";
 
 // ---------------------------------------------------------------------------
@@ -115,6 +123,11 @@ TEST(FindVariableTest, FoldsBothSidesAndMatchesWholeNames) {
     while (M().At(Own(), position) != 0) value.push_back(static_cast<char>(M().At(Own(), position++)));
     EXPECT_EQ(value, c.value) << c.name;
   }
+  // The search ends at the NUL of the entry that spells the whole name.
+  Start(WithMaster({"FOO", "FOO=1"}));
+  uint16_t position;
+  FindVariable("foo", &position);
+  EXPECT_EQ(position, 3);
 }
 
 TEST(SetVariableTest, AppendsReplacesAndRemoves) {
@@ -150,10 +163,14 @@ TEST(SetVariableTest, AppendsReplacesAndRemoves) {
 }
 
 TEST(SetVariableTest, RemovingTheFirstEntryMovesTheRestToTheStart) {
-  Start(WithMaster({"A=1", "BB=2", "C=3"}));
+  // The master block has a trailer behind its end, as DOS keeps one.
+  const std::string entries("A=1\0BB=2\0C=3\0\0", 15);
+  const std::string trailer("\1\0C:\\SHELL.COM\0", 15);
+  Start(WithRawMaster(entries + trailer, 4));
   SetVariable("A", "");
   EXPECT_EQ(Bytes(Own(), 10), std::string("BB=2\0C=3\0\0", 10));
-  EXPECT_EQ(Bytes(M().master_segment, 10), std::string("BB=2\0C=3\0\0", 10));
+  // Only the entries move; the bytes from the old end on stay.
+  EXPECT_EQ(Bytes(M().master_segment, 30), std::string("BB=2\0C=3\0\0", 10) + entries.substr(10) + trailer);
 }
 
 TEST(SetVariableTest, RemovingAnAbsentVariableChangesNoByte) {
@@ -274,21 +291,27 @@ TEST(SetVariableTest, OwnBlockWithoutItsTerminatingNulIsReadOnlyToItsEnd) {
   // One paragraph: an entry, then one that runs to the block's end.
   Start(WithRawOwn(std::string("A=1\0BBBBBBBBBBBB", 16)));
   ASSERT_EQ(M().BlockSize(Own()), 1);
+  WatchBehind(Own());
   uint16_t position;
+  EXPECT_FALSE(FindVariable("BBBBBBBBBBBBB", &position));
   EXPECT_FALSE(FindVariable("B", &position));
   EXPECT_EQ(M().At(Own(), position), 0);
   EXPECT_TRUE(WellFormed(Own()));
   SetVariable("C", "3");
   EXPECT_EQ(M().Entries(Own()), (Entries{"A=1", "C=3"}));
+  EXPECT_EQ(M().watched_reads, 0);
   ExpectSound();
 
   // Entries up to the last byte and no room for the end.
   Start(WithRawOwn(std::string("A=1\0BBBBBBBBBBB\0", 16)));
+  WatchBehind(Own());
+  EXPECT_FALSE(FindVariable("BBBBBBBBBBBB", &position));
   EXPECT_FALSE(FindVariable("C", &position));
   EXPECT_LT(position, 16);
   EXPECT_EQ(M().At(Own(), position), 0);
   SetVariable("A", "");
   EXPECT_EQ(M().Entries(Own()), Entries{"BBBBBBBBBBB"});
+  EXPECT_EQ(M().watched_reads, 0);
   SetVariable("C", "3");
   EXPECT_EQ(M().Entries(Own()), (Entries{"BBBBBBBBBBB", "C=3"}));
   ExpectSound();
@@ -367,12 +390,17 @@ TEST(MasterEnvironmentTest, BlockWithoutTerminatingNulIsNeitherOverrunNorLeftBro
   // One entry, then bytes without any NUL to the block's end.
   std::string bytes = std::string("A=1\0", 4) + std::string(28, 'g');
   Start(WithRawMaster(bytes, 2));
+  WatchBehind(M().master_segment);
   SetVariable("B", "2");
+  EXPECT_EQ(M().watched_reads, 0);
   EXPECT_EQ(M().Entries(M().master_segment), (Entries{"A=1", "B=2"}));
   ExpectSound();
   // Nothing but unterminated bytes: the entries end at offset 0.
   Start(WithRawMaster(std::string(32, 'g'), 2));
+  WatchBehind(M().master_segment);
+  SetVariable("gggg", "");
   SetVariable("G", "1");
+  EXPECT_EQ(M().watched_reads, 0);
   EXPECT_EQ(WholeBlock(M().master_segment), std::string("G=1\0\0", 5) + std::string(27, 'g'));
   EXPECT_TRUE(M().violations.empty());
   // Removing the entry in front of unterminated bytes ends the block anew.
@@ -380,6 +408,14 @@ TEST(MasterEnvironmentTest, BlockWithoutTerminatingNulIsNeitherOverrunNorLeftBro
   SetVariable("A", "");
   EXPECT_TRUE(WellFormed(M().master_segment));
   EXPECT_TRUE(M().Entries(M().master_segment).empty());
+  EXPECT_TRUE(M().violations.empty());
+  // Removing the entry that runs to the block's end.
+  Start(WithRawMaster(std::string("A=1\0G=", 6) + std::string(26, 'g'), 2));
+  WatchBehind(M().master_segment);
+  SetVariable("G", "");
+  EXPECT_EQ(M().Entries(M().master_segment), Entries{"A=1"});
+  EXPECT_TRUE(WellFormed(M().master_segment));
+  EXPECT_EQ(M().watched_reads, 0);
   EXPECT_TRUE(M().violations.empty());
 }
 
@@ -389,6 +425,14 @@ TEST(MasterEnvironmentTest, InterpreterPrefixWithoutEnvironmentWordUsesTheBlockB
   Start(config);
   SetVariable("RESULT", "42");
   EXPECT_EQ(M().Entries(M().master_segment), (Entries{kComspec, "RESULT=42"}));
+  ExpectSound();
+}
+
+TEST(MasterEnvironmentTest, SecondMemoryBlockNeedsNoParentChain) {
+  Start(WithMaster({kComspec}));
+  M().SetWord(M().program_psp, 0x16, 0);
+  SetVariable("RESULT", "42");
+  EXPECT_EQ(M().MasterVariable("RESULT"), "42");
   ExpectSound();
 }
 
@@ -437,6 +481,12 @@ TEST(MasterEnvironmentTest, NoCredibleBlockMeansNoMasterWrite) {
       {"parent chain in a loop",
        [] { M().SetWord(M().interpreter_psp, 0x16, M().program_psp); }},
       {"parent outside any prefix", [] { M().SetWord(M().program_psp, 0x16, 0x9000); }},
+      {"parent that names itself but is no prefix",
+       [] {
+         M().SetWord(0x9000, 0x16, 0x9000);
+         M().SetWord(0x9000, 0x2C, M().master_segment);
+         M().SetWord(M().program_psp, 0x16, 0x9000);
+       }},
       // No control block behind the interpreter's prefix in this layout.
       {"environment word 0, nothing behind", [] { M().SetWord(M().interpreter_psp, 0x2C, 0); }},
       {"environment of size 0", [] { M().SetWord(static_cast<uint16_t>(M().master_segment - 1), 3, 0); }},

@@ -240,6 +240,8 @@ void Reset(const Config& config) {
   m.violations.clear();
   m.resize_calls = m.allocate_calls = m.free_calls = 0;
   m.fail_resize = m.fail_allocate = false;
+  m.watched_from = m.watched_to = 0;
+  m.watched_reads = 0;
   m.far_objects.clear();
   m.transfer_area = nullptr;
 
@@ -360,13 +362,25 @@ namespace platform {
 using sim::CountCall;
 using sim::machine;
 
+namespace {
+void WatchRead(uint16_t segment, uint16_t offset, uint16_t bytes) {
+  sim::Machine& m = machine();
+  for (uint16_t i = 0; i < bytes; ++i) {
+    uint32_t linear = sim::Machine::Linear(segment, static_cast<uint16_t>(offset + i));
+    if (linear >= m.watched_from && linear < m.watched_to) ++m.watched_reads;
+  }
+}
+}  // namespace
+
 uint8_t PeekByte(uint16_t segment, uint16_t offset) {
   CountCall();
+  WatchRead(segment, offset, 1);
   return machine().At(segment, offset);
 }
 
 uint16_t PeekWord(uint16_t segment, uint16_t offset) {
   CountCall();
+  WatchRead(segment, offset, 2);
   return machine().Word(segment, offset);
 }
 

@@ -89,6 +89,10 @@ class Machine {
   int resize_calls = 0, allocate_calls = 0, free_calls = 0;
   // When set, every resize fails / every allocation fails.
   bool fail_resize = false, fail_allocate = false;
+  // PeekByte / PeekWord reads of the linear range [watched_from, watched_to)
+  // are counted, for tests that a walk stays inside its block.
+  uint32_t watched_from = 0, watched_to = 0;
+  int watched_reads = 0;
 
   uint16_t first_mcb = 0;
   uint16_t interpreter_psp = 0;
