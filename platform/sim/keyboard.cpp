@@ -64,6 +64,8 @@ namespace platform {
 
 // Function 0Ah: reads keys until Enter, echoing them; a full buffer answers
 // further characters with a bell; backspace takes the last character back.
+// Extended keys (character 0: function and cursor keys) edit DOS's template,
+// which is empty here, so they add nothing to the line.
 void BufferedKeyboardInput(uint8_t* buffer) {
   sim::CountCall();
   sim::Machine& m = sim::machine();
@@ -80,6 +82,7 @@ void BufferedKeyboardInput(uint8_t* buffer) {
       m.output.push_back('\r');
       break;
     }
+    if (c == 0) continue;
     if (c == 0x08) {
       if (count > 0) {
         --count;

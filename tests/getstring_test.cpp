@@ -1,0 +1,100 @@
+// GETSTRING: the prompt, the typed line and the variable it lands in.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/sim/sim.h"
+
+namespace {
+
+sim::Machine& M() { return sim::machine(); }
+
+// Runs the tail with the keys typed; the master holds an old ANSWER and
+// STRING so that removal shows.
+sim::RunResult RunTyped(const std::string& tail, const std::string& keys) {
+  sim::Config config = sim::WithTail(tail);
+  config.master_entries = {"PATH=C:\\DOS", "ANSWER=old", "STRING=old"};
+  config.master_paragraphs = 0x40;
+  sim::Reset(config);
+  sim::TypeKeys(keys);
+  return sim::Run();
+}
+
+struct LineCase {
+  const char* tail;
+  std::string keys;
+  std::string output;    // the prompt, the echo with its CR, the line feed
+  const char* variable;  // where the line lands
+  std::string value;     // "" = removed
+};
+
+TEST(GetStringTest, PrintsThePromptAndStoresTheLine) {
+  const std::string long_line(127, 'L');
+  const LineCase cases[] = {
+      {" getstring", "hello\r", "hello\r\n", "STRING", "hello"},
+      {" getstring answer Your name?", "Bob\r", "Your name? Bob\r\n", "ANSWER", "Bob"},
+      {" getstring answer x,y;z", "1\r", "x y z 1\r\n", "ANSWER", "1"},
+      {" getstring answer \"two  blanks\"", "2\r", "two  blanks 2\r\n", "ANSWER", "2"},
+      {" getstring \"\" Name:", "Al\r", "Name: Al\r\n", "STRING", "Al"},
+      {" GetString answer", "  Mixed Case  \r", "  Mixed Case  \r\n", "ANSWER", "  Mixed Case  "},
+      {" getstring answer \\#[1m", "x\r", "\x1b[1m x\r\n", "ANSWER", "x"},
+      // Enter at once removes the variable.
+      {" getstring answer Name?", "\r", "Name? \r\n", "ANSWER", ""},
+      {" getstring", "\r", "\r\n", "STRING", ""},
+      // Backspace takes a character back; DOS rubs it out on the screen.
+      {" getstring answer", "Bx\bob\r", "Bx\b \bob\r\n", "ANSWER", "Bob"},
+      // The line editor takes 127 characters and beeps at the 128th. With
+      // its name such a line is longer than an entry may be: it is not
+      // stored, and the old value is gone all the same.
+      {" getstring answer", long_line + "\r", long_line + "\r\n", "ANSWER", ""},
+      {" getstring answer", long_line + "M\r", long_line + "\a\r\n", "ANSWER", ""},
+      // "ANSWER=" and 120 characters fill the entry buffer; one more does
+      // not fit.
+      {" getstring answer", std::string(120, 'v') + "\r", std::string(120, 'v') + "\r\n", "ANSWER",
+       std::string(120, 'v')},
+      {" getstring answer", std::string(121, 'v') + "\r", std::string(121, 'v') + "\r\n", "ANSWER", ""},
+  };
+  for (const LineCase& c : cases) {
+    sim::RunResult r = RunTyped(c.tail, c.keys);
+    EXPECT_TRUE(r.terminated) << c.tail;
+    EXPECT_EQ(r.exit_code, 0) << c.tail;
+    EXPECT_EQ(r.output, c.output) << c.tail;
+    EXPECT_EQ(M().MasterVariable(c.variable), c.value) << c.tail;
+    EXPECT_EQ(M().OwnVariable(c.variable), c.value) << c.tail;
+    EXPECT_TRUE(M().violations.empty()) << c.tail;
+  }
+}
+
+TEST(GetStringTest, EveryPromptWordOfAFullTableIsPrintedOnce) {
+  std::string tail = " getstring answer";
+  std::string prompt;
+  for (int k = 1; k <= 18; ++k) {
+    tail += " w" + std::to_string(k);
+    prompt += "w" + std::to_string(k) + " ";
+  }
+  sim::RunResult r = RunTyped(tail + " past the table", "ok\r");
+  EXPECT_EQ(r.output, prompt + "ok\r\n");
+  EXPECT_EQ(M().MasterVariable("ANSWER"), "ok");
+}
+
+TEST(GetStringTest, ExtendedKeysAddNothingToTheLine) {
+  sim::Config config = sim::WithTail(" getstring");
+  sim::Reset(config);
+  sim::TypeKeys("a");
+  sim::BiosKeys().push_back(0x3B00);  // F1
+  sim::BiosKeys().push_back(0x4B00);  // cursor left
+  sim::TypeKeys("b\r");
+  sim::RunResult r = sim::Run();
+  EXPECT_EQ(r.output, "ab\r\n");
+  EXPECT_EQ(M().MasterVariable("STRING"), "ab");
+}
+
+TEST(GetStringTest, OnlyTheFirstLineIsRead) {
+  sim::RunResult r = RunTyped(" getstring", "one\rtwo\r");
+  EXPECT_EQ(r.output, "one\r\n");
+  EXPECT_EQ(M().MasterVariable("STRING"), "one");
+  EXPECT_EQ(sim::BiosKeys().size(), 4u);
+}
+
+}  // namespace
