@@ -4,6 +4,7 @@
 //   color normal [clear]
 #include "actions/actions.h"
 #include "console/message.h"
+#include "env/variable.h"
 #include "front/arguments.h"
 #include "front/program.h"
 #include "system/search.h"
@@ -26,11 +27,12 @@ MAVO_STATE char attribute_code[3];
 int WordIndex(const char* text, const char* list) {
   for (int index = 0; *list; ++index) {
     if (TextEqualIgnoreCase(text, list)) return index;
-    while (*list++ != 0) {
-    }
+    list += TextLength(list) + 1;
   }
   return kNone;
 }
+
+bool SlotIs(int slot, const char* word) { return TextEqualIgnoreCase(Argument(slot), word); }
 
 int ColorOrUsage(const char* text) {
   int index = WordIndex(text, kColorWords);
@@ -39,12 +41,12 @@ int ColorOrUsage(const char* text) {
 }
 
 // The loop body that drops the attribute word: it runs for each value of
-// "1", "4", "5" and "7" and shifts once when the value is the attribute.
+// "1", "4", "5" and "7" and shifts once when the value followed by ";" is
+// the attribute code. The codes are a digit and ";", so that is a value of
+// exactly the code's digit; without an attribute no value can match.
 void DropAttribute() {
   SaveSearch();
-  TextBuffer code;
-  CopyText(CopyText(code, loop_value), ";");
-  if (TextEqualIgnoreCase(attribute_code, code)) Shift();
+  if (loop_value[0] == attribute_code[0] && loop_value[1] == 0) Shift();
   RestoreSearch();
 }
 
@@ -53,7 +55,7 @@ void DropAttribute() {
 void ColorAction() {
   Shift();
   int foreground = 7, background = 0;
-  if (!TextEqualIgnoreCase(Argument(0), "normal")) {
+  if (!SlotIs(0, "normal")) {
     int attribute = WordIndex(Argument(0), kAttributeWords);
     if (attribute != kNone) {
       attribute_code[0] = kAttributeDigits[attribute];
@@ -61,13 +63,13 @@ void ColorAction() {
     }
     SetIteration(kDropWords, 4, DropAttribute);
     foreground = ColorOrUsage(Argument(0));
-    if (TextEqualIgnoreCase(Argument(1), "on")) Shift();
+    if (SlotIs(1, "on")) Shift();
     background = kNone;
-    if (!IsEmptyArgument(1) && !TextEqualIgnoreCase(Argument(1), "clear")) background = ColorOrUsage(Argument(1));
+    if (!IsEmptyArgument(1) && !SlotIs(1, "clear")) background = ColorOrUsage(Argument(1));
   }
   bool clear = false;
   for (; !IsEmptyArgument(0); Shift())
-    if (TextEqualIgnoreCase(Argument(0), "clear")) clear = true;
+    if (SlotIs(0, "clear")) clear = true;
 
   TextBuffer sequence;
   char* p = CopyText(CopyText(sequence, "\x1b[0;"), attribute_code);

@@ -1,5 +1,6 @@
 #include "system/search.h"
 
+#include "env/variable.h"
 #include "front/arguments.h"
 #include "platform/platform.h"
 #include "text/decimal.h"
@@ -89,8 +90,7 @@ void SetIteration(const char* words, uint8_t count, void (*body)()) {
       CopyText(loop_value, found ? search.path : words);
       body();
     } while (FindNext());
-    while (*words++ != 0) {
-    }
+    words += TextLength(words) + 1;
   }
 }
 

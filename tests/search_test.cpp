@@ -109,6 +109,12 @@ TEST_F(SearchTest, FindsWhatThePatternNamesWithItsDirectoryPartAsWritten) {
   }
 }
 
+TEST_F(SearchTest, ADirectoryWithATrailingBackslashIsSearchedAtOnce) {
+  files().SetCurrentDirectory("C:\\");
+  EXPECT_EQ(AllMatches("UTIL\\"), (Texts{"UTIL\\A.BAT", "UTIL\\B.BAT", "UTIL\\C.TXT"}));
+  EXPECT_EQ(files().searched, Texts{"UTIL\\*.*"});
+}
+
 TEST_F(SearchTest, NoSearchGoesOnAfterAFailedFindFirst) {
   EXPECT_FALSE(FindNext());  // nothing was searched yet
   ASSERT_TRUE(FindFirst("*.BAT"));
