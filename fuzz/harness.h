@@ -1,0 +1,39 @@
+// What every fuzzer checks after a whole run of the program in the simulated
+// DOS: it ended through termination with exit code 0 within the run's bound
+// of platform calls, it wrote no memory it does not own, both environment
+// blocks are well formed, the keyboard vector is what it was, and no variable
+// changed but those the action sets or removes.
+#ifndef MAVO_FUZZ_HARNESS_H
+#define MAVO_FUZZ_HARNESS_H
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/sim/sim.h"
+
+namespace fuzz {
+
+struct Before {
+  std::string tail;
+  std::vector<std::string> master;
+  std::vector<std::string> own;
+  std::vector<uint8_t> master_bytes;
+  std::vector<uint8_t> own_bytes;
+  uint16_t own_segment = 0;
+  platform::FarPointer keyboard = {0, 0};
+};
+
+// Takes what the run must not disturb; call it after Reset, before Run.
+Before Capture(const std::string& tail);
+
+// Checks the finished run; reports and aborts on the first fault.
+void Check(const sim::RunResult& result, const Before& before);
+
+// A command tail as DOS hands it over: at most 126 bytes.
+std::string TailFrom(const uint8_t* data, size_t size);
+
+}  // namespace fuzz
+
+#endif  // MAVO_FUZZ_HARNESS_H
