@@ -1,5 +1,42 @@
 #include "actions/actions.h"
+#include "console/message.h"
+#include "front/arguments.h"
 #include "front/program.h"
+#include "platform/platform.h"
+#include "text/decimal.h"
 
-// Not built yet: ends the run.
-void HoldAction() { ExitProgram(); }
+namespace {
+
+// Waits for the duration's count of changes of the clock's seconds field
+// (modulo 65,536; 0 does not wait), or until a character waits at standard
+// input, which is left unread.
+void WaitSecondsOrKey(const char* duration) {
+  uint16_t changes = static_cast<uint16_t>(ParseDecimal(duration));
+  if (changes == 0) return;
+  uint8_t last = platform::GetTime().second;
+  for (;;) {
+    if (platform::InputStatus()) return;
+    uint8_t second = platform::GetTime().second;
+    // Any difference is one change, the step from 59 to 0 as a jump.
+    if (second != last) {
+      last = second;
+      if (--changes == 0) return;
+    }
+  }
+}
+
+}  // namespace
+
+void HoldAction() {
+  // Printing shifts the table, so the duration is taken first.
+  TextBuffer duration;
+  CopyText(duration, Argument(1));
+  while (!IsEmptyArgument(2)) {
+    TextBuffer piece;
+    CopyText(CopyText(piece, Argument(2)), " ");
+    PrintMessage(piece);
+    Shift();
+  }
+  WaitSecondsOrKey(duration);
+  ExitProgram();
+}

@@ -1,5 +1,11 @@
 #include "system/feeder.h"
 
+#include "front/arguments.h"
+
+MAVO_STATE char KeyString[kKeyStringSize];
+MAVO_STATE uint16_t KeyPosition;
+MAVO_STATE uint8_t PauseCounter;
+
 extern "C" {
 MAVO_STATE platform::FarPointer PreviousHandler;
 }
@@ -7,20 +13,77 @@ MAVO_STATE platform::FarPointer PreviousHandler;
 namespace {
 
 const uint8_t kKeyboardInterrupt = 0x16;
+// The value of a backslash-number token that stands for a pause, not a key.
+const uint16_t kPause = 300;
 
-bool FeederIsCurrent() {
-  return platform::SameFarPointer(platform::GetInterruptVector(kKeyboardInterrupt),
-                                  platform::FeederEntryAddress());
+platform::FarPointer KeyboardVector() { return platform::GetInterruptVector(kKeyboardInterrupt); }
+
+bool FeederIsCurrent() { return platform::SameFarPointer(KeyboardVector(), platform::FeederEntryAddress()); }
+
+// The token at a position that is not the closing NUL: its key code, or
+// kPause. *next receives the position just after it. A backslash takes the
+// backslash after it, or the run of digits after it (possibly none, giving
+// 0000h); the byte that ends the run is not taken, so the NUL is never
+// passed.
+uint16_t TokenAt(uint16_t position, uint16_t* next) {
+  const char* p = KeyString + position;
+  uint16_t code = static_cast<uint8_t>(*p++);
+  if (code == '\\') {
+    if (*p == '\\') {
+      ++p;
+    } else {
+      code = 0;
+      while (*p >= '0' && *p <= '9') code = static_cast<uint16_t>(code * 10 + (*p++ - '0'));
+    }
+  }
+  *next = static_cast<uint16_t>(p - KeyString);
+  return code;
+}
+
+// No key is left: the feeder goes out and the previous handler answers.
+uint32_t PassOn() {
+  RemoveFeeder();
+  return kFeederPassOn;
 }
 
 }  // namespace
 
 void InstallFeeder(const char* keys) {
-  (void)keys;
+  platform::FarPointer current = KeyboardVector();
+  if (platform::SameFarPointer(current, platform::FeederEntryAddress())) return;
+  // The string and the way back are in place before the vector changes.
+  PreviousHandler = current;
+  KeyPosition = 0;
+  CopyText(KeyString, keys);
+  platform::SetInterruptVector(kKeyboardInterrupt, platform::FeederEntryAddress());
 }
 
 void RemoveFeeder() {
   if (!FeederIsCurrent()) return;
   if (PreviousHandler.offset == 0 && PreviousHandler.segment == 0) return;
   platform::SetInterruptVector(kKeyboardInterrupt, PreviousHandler);
+}
+
+uint32_t FeederRead() {
+  uint16_t code;
+  do {
+    if (KeyString[KeyPosition] == 0) return PassOn();
+    code = TokenAt(KeyPosition, &KeyPosition);
+    // A read never waits: it steps over pauses.
+    if (code == kPause) PauseCounter = 0;
+  } while (code == kPause);
+  // The last key goes out: from the next request on the previous handler
+  // answers.
+  if (KeyString[KeyPosition] == 0) platform::SetInterruptVector(kKeyboardInterrupt, PreviousHandler);
+  return kFeederKey | code;
+}
+
+uint32_t FeederCheck() {
+  if (KeyString[KeyPosition] == 0) return PassOn();
+  uint16_t next;
+  uint16_t code = TokenAt(KeyPosition, &next);
+  if (code != kPause) return kFeederKey | code;
+  // A pause answers "no key" to 256 checks; the 256th also passes it.
+  if (--PauseCounter == 0) KeyPosition = next;
+  return 0;
 }

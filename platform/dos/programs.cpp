@@ -11,6 +11,11 @@ extern "C" {
 uint32_t exec_saved_esp;
 uint8_t exec_succeeded;
 void feeder_entry();
+// The feeder's own stack: the main stack is in use by the suspended main
+// flow while the child asks for keys. The caller's SS:ESP is kept beside it
+// (ESP, then SS, as lss reads them).
+uint8_t feeder_stack[384] __attribute__((aligned(4)));
+uint16_t feeder_saved_stack[3];
 }
 
 namespace platform {
@@ -28,6 +33,7 @@ bool ExecuteProgram(const char* path, const void* parameter_block) {
       "movl %%cs:exec_saved_esp, %%esp\n\t"
       "sti\n\t"
       "setnc %%cs:exec_succeeded\n\t"
+      "cld\n\t"
       "movw %%di, %%ds\n\t"
       "popw %%es\n\t"
       "popw %%ds\n\t"
@@ -46,13 +52,70 @@ FarPointer FeederEntryAddress() {
 
 }  // namespace platform
 
-// The interrupt 16h entry. Until it serves keys itself it hands every request
-// to the previous handler, untouched.
+// The interrupt 16h entry. Functions other than 00h, 01h, 10h and 11h go to
+// the previous handler before any register changes. For the four, the
+// caller's registers are saved on its own stack, the code runs on the
+// feeder's stack with DS = ES = SS = CS, and the result comes back in the
+// saved AX. A read returns through iret with the caller's flags; a check
+// returns its zero flag (set: no key) with interrupts enabled. When the
+// compiled part hands the request on, every register is restored and the
+// previous handler answers as if called directly.
+//
+// Frame on the caller's stack, from SP up: GS FS ES DS, then pushal's EDI
+// ESI EBP ESP EBX EDX ECX EAX (AX at offset 36), then IP CS FLAGS.
 asm(R"(
     .text
     .code16
     .globl feeder_entry
 feeder_entry:
+    testb $0xEE, %ah
+    jz 1f
+    ljmp *%cs:PreviousHandler
+1:  pushal
+    pushw %ds
+    pushw %es
+    pushw %fs
+    pushw %gs
+    movl %esp, %cs:feeder_saved_stack
+    movw %ss, %cs:feeder_saved_stack+4
+    movw %cs, %bx
+    movw %bx, %ds
+    movw %bx, %es
+    movw %bx, %ss
+    movl $feeder_stack+384, %esp
+    cld
+    movl %eax, %esi
+    testb $1, %ah
+    jnz 2f
+    calll FeederRead
+    jmp 3f
+2:  calll FeederCheck
+3:  lssl %cs:feeder_saved_stack, %esp
+    btl $17, %eax
+    jc 5f
+    movw %sp, %bp
+    movw %ax, 36(%bp)
+    btl $8, %esi
+    jc 4f
+    popw %gs
+    popw %fs
+    popw %es
+    popw %ds
+    popal
+    iret
+4:  testl $0x10000, %eax
+    popw %gs
+    popw %fs
+    popw %es
+    popw %ds
+    popal
+    sti
+    lret $2
+5:  popw %gs
+    popw %fs
+    popw %es
+    popw %ds
+    popal
     ljmp *%cs:PreviousHandler
     .code16gcc
 )");

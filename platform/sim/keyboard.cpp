@@ -1,6 +1,7 @@
 // The simulated keyboard: the BIOS buffer, the interrupt 16h chain and DOS
 // console input, which reads its keys through that chain as DOS does.
 #include "platform/sim/sim.h"
+#include "system/feeder.h"
 
 namespace sim {
 
@@ -8,6 +9,10 @@ namespace {
 
 std::vector<uint16_t> bios_keys;
 std::map<uint32_t, KeyboardHandler> handlers;
+// Keys that reach the BIOS buffer once the keyboard service has been asked
+// this many times, in order of arrival; the count of requests so far.
+std::vector<std::pair<uint64_t, uint16_t>> arriving_keys;
+uint64_t requests;
 
 uint32_t Key(platform::FarPointer p) { return (static_cast<uint32_t>(p.segment) << 16) | p.offset; }
 
@@ -41,8 +46,28 @@ void InstallKeyboardHandler(platform::FarPointer address, KeyboardHandler handle
   handlers[Key(address)] = std::move(handler);
 }
 
+void KeyArrivesAfter(uint64_t request_count, uint16_t key) {
+  auto at = arriving_keys.begin();
+  while (at != arriving_keys.end() && at->first <= request_count) ++at;
+  arriving_keys.insert(at, {request_count, key});
+}
+
+uint64_t KeyboardRequests() { return requests; }
+
 uint16_t KeyboardServiceAt(platform::FarPointer vector, uint8_t function, bool* zero_flag) {
   if (platform::SameFarPointer(vector, kBiosKeyboard)) return Bios(function, zero_flag);
+  // The feeder's entry: reads and checks go to its compiled part, which may
+  // hand them on; every other function goes straight to the previous handler.
+  if (platform::SameFarPointer(vector, platform::FeederEntryAddress())) {
+    if ((function & 0xEE) == 0) {
+      uint32_t result = (function & 1) ? FeederCheck() : FeederRead();
+      if (!(result & kFeederPassOn)) {
+        if ((function & 1) && zero_flag) *zero_flag = !(result & kFeederKey);
+        return static_cast<uint16_t>(result);
+      }
+    }
+    return KeyboardServiceAt(PreviousHandler, function, zero_flag);
+  }
   auto handler = handlers.find(Key(vector));
   if (handler != handlers.end()) return handler->second(function, zero_flag);
   // A vector that leads nowhere: the machine would crash.
@@ -50,12 +75,19 @@ uint16_t KeyboardServiceAt(platform::FarPointer vector, uint8_t function, bool* 
 }
 
 uint16_t KeyboardService(uint8_t function, bool* zero_flag) {
+  ++requests;
+  while (!arriving_keys.empty() && arriving_keys.front().first < requests) {
+    bios_keys.push_back(arriving_keys.front().second);
+    arriving_keys.erase(arriving_keys.begin());
+  }
   return KeyboardServiceAt(machine().Vector(0x16), function, zero_flag);
 }
 
 void ResetKeyboard() {
   bios_keys.clear();
   handlers.clear();
+  arriving_keys.clear();
+  requests = 0;
 }
 
 }  // namespace sim

@@ -1,9 +1,79 @@
-// Simulated program execution and the feeder's interrupt entry.
+// Simulated program execution: programs a test has put at full paths, run as
+// scripted children, and a record of every execution the program asked for.
+#include <algorithm>
+
 #include "platform/sim/sim.h"
 
 namespace sim {
 
-void ResetPrograms() {}
+namespace {
+
+Programs the_programs;
+std::map<std::string, Child> children;
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c; }
+
+// The full path DOS makes of a program path: drive, the drive's current
+// directory when the path does not start at the root, "." and ".." taken
+// out, capitals throughout. Empty for a path that leads nowhere.
+std::string FullPath(const std::string& path) {
+  std::string text;
+  for (char c : path) text.push_back(Upper(c));
+  char drive;
+  size_t p = 0;
+  if (text.size() >= 2 && text[1] == ':') {
+    drive = text[0];
+    p = 2;
+  } else {
+    drive = static_cast<char>('A' + platform::GetCurrentDisk());
+  }
+  std::vector<std::string> parts;
+  if (p >= text.size() || text[p] != '\\') {
+    std::string current = files().CurrentDirectory(drive);
+    size_t start = 0;
+    while (!current.empty() && start <= current.size()) {
+      size_t slash = std::min(current.find('\\', start), current.size());
+      parts.push_back(current.substr(start, slash - start));
+      start = slash + 1;
+    }
+  } else {
+    ++p;
+  }
+  for (;;) {
+    size_t slash = std::min(text.find('\\', p), text.size());
+    std::string part = text.substr(p, slash - p);
+    if (part == "..") {
+      if (parts.empty()) return "";
+      parts.pop_back();
+    } else if (part.empty() && slash < text.size()) {
+      return "";  // two backslashes in a row
+    } else if (part != ".") {
+      parts.push_back(part);
+    }
+    if (slash == text.size()) break;
+    p = slash + 1;
+  }
+  std::string full(1, drive);
+  full += ":";
+  for (const std::string& part : parts) full += "\\" + part;
+  return full;
+}
+
+std::vector<uint8_t> Bytes(const uint8_t* at, size_t count) { return std::vector<uint8_t>(at, at + count); }
+
+}  // namespace
+
+Programs& programs() { return the_programs; }
+
+void Programs::Add(const std::string& path, Child child) {
+  std::string full = FullPath(path);
+  children[full] = child ? std::move(child) : [](const Execution&) {};
+}
+
+void ResetPrograms() {
+  the_programs = Programs();
+  children.clear();
+}
 
 }  // namespace sim
 
@@ -11,9 +81,28 @@ namespace platform {
 
 bool ExecuteProgram(const char* path, const void* parameter_block) {
   sim::CountCall();
-  (void)path;
-  (void)parameter_block;
-  return false;
+  sim::Machine& m = sim::machine();
+  const uint8_t* block = static_cast<const uint8_t*>(parameter_block);
+  auto far = [&](int at) {
+    return m.ResolveFar(FarPointer{static_cast<uint16_t>(block[at] | (block[at + 1] << 8)),
+                                   static_cast<uint16_t>(block[at + 2] | (block[at + 3] << 8))});
+  };
+  sim::Execution execution;
+  execution.path = path;
+  execution.environment = static_cast<uint16_t>(block[0] | (block[1] << 8));
+  // The count byte and the text up to its CR, 128 bytes at most, as DOS
+  // copies them into the child's prefix; the two FCBs in full.
+  const uint8_t* tail = far(2);
+  size_t end = 1;
+  while (end < 127 && tail[end] != 0x0D) ++end;
+  execution.tail = sim::Bytes(tail, end + 1);
+  execution.fcb1 = sim::Bytes(far(6), 37);
+  execution.fcb2 = sim::Bytes(far(10), 37);
+  auto child = sim::children.find(sim::FullPath(path));
+  execution.ran = child != sim::children.end();
+  sim::programs().executions.push_back(execution);
+  if (execution.ran) child->second(execution);
+  return execution.ran;
 }
 
 FarPointer FeederEntryAddress() { return FarPointer{0x0200, sim::machine().program_psp}; }

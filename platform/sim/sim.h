@@ -179,6 +179,11 @@ void TypeKeys(const std::string& text);
 // A handler a test installs in the interrupt 16h chain, by its far address.
 using KeyboardHandler = std::function<uint16_t(uint8_t function, bool* zero_flag)>;
 void InstallKeyboardHandler(platform::FarPointer address, KeyboardHandler handler);
+// The key reaches the BIOS buffer once the keyboard service has been asked
+// request_count times since Reset: the next request finds it waiting.
+void KeyArrivesAfter(uint64_t request_count, uint16_t key);
+// Requests of the keyboard service since Reset.
+uint64_t KeyboardRequests();
 
 // ---------------------------------------------------------------------------
 // Drives and files (platform/sim/files.cpp): which drives exist and their
@@ -241,6 +246,39 @@ ExpandedMemory& ems();
 // The clock (platform/sim/clock.cpp) from now on; it then runs on by a
 // hundredth of a second with every time reading.
 void SetClock(const platform::Date& date, uint8_t hour, uint8_t minute, uint8_t second);
+// How far the clock runs on with every time reading (1 after Reset).
+void SetClockStep(uint32_t hundredths_per_reading);
+// The seconds field of the next time readings, one value per reading; after
+// them the clock's own seconds again.
+void ScriptSeconds(const std::vector<uint8_t>& seconds);
+// Time readings (function 2Ch) since Reset.
+uint64_t TimeReadings();
+
+// ---------------------------------------------------------------------------
+// Program execution (platform/sim/programs.cpp). Function 4Bh runs a program
+// that a test has put at the full path the call's path leads to (resolved
+// against the current drive and directory, letter case ignored) and fails
+// for any other path.
+struct Execution {
+  std::string path;               // as the program passed it
+  uint16_t environment = 0;       // the parameter block's environment word
+  std::vector<uint8_t> tail;      // count byte, text and CR (128 bytes at most)
+  std::vector<uint8_t> fcb1, fcb2;  // 37 bytes each
+  bool ran = false;
+};
+// A child program: runs while the program waits in function 4Bh, and may ask
+// the keyboard service for keys through KeyboardService.
+using Child = std::function<void(const Execution&)>;
+
+class Programs {
+ public:
+  // A program at a full path ("C:\\DOS\\EDIT.COM"); without a child it runs
+  // and ends at once.
+  void Add(const std::string& path, Child child = nullptr);
+  // Every call of function 4Bh, in order, whether it ran or not.
+  std::vector<Execution> executions;
+};
+Programs& programs();
 
 // Each part of the machine that keeps its own state resets it here; Reset
 // calls them all after the memory is laid out.

@@ -1,0 +1,161 @@
+// SENDKEY: a child program run with the keys waiting for it, the tail it
+// receives, and the feeder gone when MAVO ends.
+#include <gtest/gtest.h>
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/sim/sim.h"
+#include "system/feeder.h"
+
+namespace {
+
+sim::Machine& M() { return sim::machine(); }
+
+bool BiosIn() { return platform::SameFarPointer(M().Vector(0x16), sim::kBiosKeyboard); }
+
+std::string TailOf(const sim::Execution& e) { return std::string(e.tail.begin(), e.tail.end()); }
+
+// Runs the tail with PROG.COM in C:\ doing what the child does.
+sim::RunResult RunWithChild(const std::string& tail, sim::Child child) {
+  sim::Reset(sim::WithTail(tail));
+  sim::programs().Add("C:\\PROG.COM", std::move(child));
+  return sim::Run();
+}
+
+TEST(SendKeyTest, WithoutKeysOrProgramTheUsageScreenShows) {
+  for (const char* tail : {" sendkey", " sendkey abc", " sendkey \"\" prog", " sendkey abc \"\""}) {
+    sim::RunResult r = RunWithChild(tail, nullptr);
+    EXPECT_TRUE(r.terminated) << tail;
+    EXPECT_EQ(r.exit_code, 0) << tail;
+    EXPECT_EQ(r.output.substr(0, 4), "\x1b[2J") << tail;
+    EXPECT_TRUE(sim::programs().executions.empty()) << tail;
+    EXPECT_TRUE(platform::SameFarPointer(PreviousHandler, platform::FarPointer{0, 0})) << tail << ": never installed";
+    EXPECT_TRUE(BiosIn()) << tail;
+  }
+}
+
+TEST(SendKeyTest, TheChildGetsTheArgumentsJoinedWithSingleBlanks) {
+  struct Case {
+    const char* tail;
+    std::string child_tail;  // count, text, CR
+  };
+  const Case cases[] = {
+      {" sendkey abc prog", std::string("\x00\r", 2)},
+      {" sendkey abc prog x y", "\x04 x y\r"},
+      {" sendkey abc prog x,,y;\tz", "\x06 x y z\r"},
+      {" sendkey abc prog \"a b\"", "\x04 a b\r"},
+      {" sendkey abc prog 1 2 3 4 5 6 7", "\x0C 1 2 3 4 5 6\r"},
+      {" sendkey abc prog \"\" x", "\x03  x\r"},
+      {" sendkey abc prog a:letter.txt b", "\x0F a:letter.txt b\r"},
+  };
+  for (const Case& c : cases) {
+    sim::RunResult r = RunWithChild(c.tail, nullptr);
+    EXPECT_TRUE(r.terminated) << c.tail;
+    EXPECT_EQ(r.exit_code, 0) << c.tail;
+    EXPECT_EQ(r.output, "") << c.tail;
+    ASSERT_EQ(sim::programs().executions.size(), 1u) << c.tail;
+    const sim::Execution& e = sim::programs().executions[0];
+    EXPECT_EQ(e.path, "prog.com") << c.tail;
+    EXPECT_EQ(TailOf(e), c.child_tail) << c.tail;
+    EXPECT_EQ(e.environment, M().OwnEnvironmentSegment());
+  }
+  const sim::Execution& e = sim::programs().executions[0];
+  EXPECT_EQ(std::string(e.fcb1.begin(), e.fcb1.begin() + 12), "\x01LETTER  TXT");
+  EXPECT_EQ(std::string(e.fcb2.begin(), e.fcb2.begin() + 12), std::string("\0B          ", 12));
+}
+
+TEST(SendKeyTest, TheChildReadsTheKeysAndThenTheKeyboard) {
+  std::vector<uint16_t> keys;
+  sim::Reset(sim::WithTail(" sendkey a\\283\\15104 prog"));
+  sim::TypeKeys("z");
+  sim::programs().Add("C:\\PROG.COM", [&](const sim::Execution&) {
+    for (int i = 0; i < 4; ++i) keys.push_back(sim::KeyboardService(0x10));
+  });
+  sim::RunResult r = sim::Run();
+  EXPECT_TRUE(r.terminated);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(keys, (std::vector<uint16_t>{0x61, 0x011B, 0x3B00, 'z'}));
+  EXPECT_TRUE(BiosIn());
+}
+
+TEST(SendKeyTest, DosLineInputReadsTheKeys) {
+  std::string line;
+  sim::RunResult r = RunWithChild(" sendkey Bob\\13 prog", [&](const sim::Execution&) {
+    uint8_t buffer[2 + 128] = {128};
+    platform::BufferedKeyboardInput(buffer);
+    line.assign(reinterpret_cast<char*>(buffer + 2), buffer[1]);
+  });
+  EXPECT_TRUE(r.terminated);
+  EXPECT_EQ(line, "Bob");
+  EXPECT_TRUE(BiosIn());
+}
+
+TEST(SendKeyTest, AChildThatPollsSeesThePause) {
+  std::vector<uint16_t> keys;
+  int checks = 0;
+  sim::RunResult r = RunWithChild(" sendkey a\\300b prog", [&](const sim::Execution&) {
+    for (int k = 0; k < 2; ++k) {
+      bool none = true;
+      while (sim::KeyboardService(0x01, &none), none) ++checks;
+      keys.push_back(sim::KeyboardService(0x00));
+    }
+  });
+  EXPECT_TRUE(r.terminated);
+  EXPECT_EQ(keys, (std::vector<uint16_t>{0x61, 0x62}));
+  EXPECT_EQ(checks, 256);
+}
+
+TEST(SendKeyTest, KeysLeftUnreadAreDropped) {
+  uint16_t first = 0;
+  sim::Reset(sim::WithTail(" sendkey abc prog"));
+  sim::TypeKeys("z");
+  sim::programs().Add("C:\\PROG.COM", [&](const sim::Execution&) { first = sim::KeyboardService(0x00); });
+  sim::RunResult r = sim::Run();
+  EXPECT_TRUE(r.terminated);
+  EXPECT_EQ(first, 0x61);
+  EXPECT_TRUE(BiosIn());
+  EXPECT_EQ(sim::BiosKeys(), std::vector<uint16_t>{'z'});
+}
+
+TEST(SendKeyTest, AProgramNotFoundGoesToTheInterpreterWithTheKeys) {
+  std::string tail;
+  uint16_t key = 0;
+  sim::Reset(sim::WithTail(" sendkey y mybatch x"));
+  sim::programs().Add("C:\\COMMAND.COM", [&](const sim::Execution& e) {
+    tail = TailOf(e);
+    key = sim::KeyboardService(0x00);
+  });
+  sim::RunResult r = sim::Run();
+  EXPECT_TRUE(r.terminated);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(tail, "\x0D/C mybatch  x\r");
+  EXPECT_EQ(key, 'y');
+  EXPECT_TRUE(BiosIn());
+}
+
+TEST(SendKeyTest, ADriveNameChangesTheDriveAndTheFeederGoesOutAgain) {
+  sim::Reset(sim::WithTail(" sendkey \\13 a:"));
+  sim::RunResult r = sim::Run();
+  EXPECT_TRUE(r.terminated);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(platform::GetCurrentDisk(), 0);
+  EXPECT_TRUE(sim::programs().executions.empty());
+  EXPECT_TRUE(platform::SameFarPointer(PreviousHandler, sim::kBiosKeyboard)) << "it was installed";
+  EXPECT_TRUE(BiosIn());
+}
+
+TEST(SendKeyTest, NothingRunsAnywhereAndTheExitCodeIsStillZero) {
+  sim::Config config = sim::WithTail(" sendkey abc nowhere");
+  config.master_entries = {"PATH=C:\\DOS"};
+  sim::RunResult r = sim::Run(config);
+  EXPECT_TRUE(r.terminated);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.output, "");
+  EXPECT_EQ(sim::programs().executions.size(), 5u);
+  EXPECT_TRUE(BiosIn());
+}
+
+}  // namespace
