@@ -1,0 +1,72 @@
+; VECTOR S   keeps the interrupt 16h vector in C:\VECTOR.DAT.
+; VECTOR C   writes "same" or "changed" and CR LF to standard output: whether
+;            the vector is still the one kept.
+        org 100h
+        mov ax, 3516h
+        int 21h
+        mov [vector], bx
+        mov [vector + 2], es
+        push cs
+        pop es
+        mov si, 81h
+.skip:  lodsb
+        cmp al, ' '
+        je .skip
+        and al, 0DFh
+        cmp al, 'C'
+        je compare
+        mov ah, 3Ch
+        xor cx, cx
+        mov dx, file
+        int 21h
+        jc fail
+        mov bx, ax
+        mov ah, 40h
+        mov cx, 4
+        mov dx, vector
+        int 21h
+        mov ah, 3Eh
+        int 21h
+        mov ax, 4C00h
+        int 21h
+
+compare:
+        mov ax, 3D00h
+        mov dx, file
+        int 21h
+        jc fail
+        mov bx, ax
+        mov ah, 3Fh
+        mov cx, 4
+        mov dx, kept
+        int 21h
+        mov ah, 3Eh
+        int 21h
+        mov dx, same
+        mov cx, same_end - same
+        mov ax, [vector]
+        cmp ax, [kept]
+        jne .changed
+        mov ax, [vector + 2]
+        cmp ax, [kept + 2]
+        je .write
+.changed:
+        mov dx, changed
+        mov cx, changed_end - changed
+.write: mov bx, 1
+        mov ah, 40h
+        int 21h
+        mov ax, 4C00h
+        int 21h
+fail:   mov ax, 4C01h
+        int 21h
+
+file:    db 'C:\VECTOR.DAT', 0
+same:    db 'same', 13, 10
+same_end:
+changed: db 'changed', 13, 10
+changed_end:
+
+        section .bss
+vector: resw 2
+kept:   resw 2
