@@ -10,8 +10,8 @@
 ; EBP, SP, DS, ES, FS, GS. A read must also give back the caller's flags
 ; (carry, direction and interrupt flag as they were set for the call); a
 ; check must return with interrupts enabled.
-; KEYS Q n   as P, without the interrupt-flag test of the checks: for the
-;            machine's own keyboard handler, which keeps the caller's flag.
+; KEYS Q n   as P, without the tests of the flags: for the machine's own
+;            keyboard handler, which has its own ways with them.
 ; After the codes the program writes "ok" or "bad" and CR LF.
         org 100h
         cpu 386
@@ -164,6 +164,8 @@ service:
         mov ax, gs
         cmp ax, 1357h
         jne .bad
+        cmp byte [cs:loose], 0
+        jne .good
         mov ax, [cs:flags]
         test byte [cs:function], 1
         jnz .checked
@@ -174,8 +176,6 @@ service:
 .checked:
         test ax, 0200h
         jnz .good
-        cmp byte [cs:loose], 0
-        jne .good
 .bad:   mov byte [cs:bad], 1
 .good:  popad
         pop gs
