@@ -10,7 +10,8 @@ A case is a folder cases/<name>/ holding:
   case.cfg    optional `key=value` lines (blank lines and `#` comments are
               allowed): ems=on|off (default on), timeout=<seconds> (default
               30), screen=on|off (default off; on dumps the 80x25 text screen
-              right after RUN.BAT returns, for the `screen` file).
+              right after RUN.BAT returns, for the `screen` file),
+              drive_d=on|off (default off; on mounts an empty folder as D:).
   files/      optional fixture files and folders, copied onto C:\\ first.
   expect/     expect/<PATH> must equal the file PATH that the run left on C:\\
               byte for byte. DOS names are case-insensitive, and so is the
@@ -60,7 +61,7 @@ class CaseError(Exception):
 
 
 def read_config(case_dir):
-    config = {'ems': True, 'timeout': 30.0, 'screen': False}
+    config = {'ems': True, 'timeout': 30.0, 'screen': False, 'drive_d': False}
     path = os.path.join(case_dir, 'case.cfg')
     if not os.path.exists(path):
         return config
@@ -71,7 +72,7 @@ def read_config(case_dir):
                 continue
             key, sep, value = (part.strip() for part in line.partition('='))
             onoff = {'on': True, 'off': False}
-            if sep and key in ('ems', 'screen') and value in onoff:
+            if sep and key in ('ems', 'screen', 'drive_d') and value in onoff:
                 config[key] = onoff[value]
             elif sep and key == 'timeout':
                 try:
@@ -341,6 +342,9 @@ def run_case(name, options):
         # SCREEN.COM runs straight after RUN.BAT, before any prompt output,
         # and with `@` so that the shell does not echo the command.
         commands = ['call RUN.BAT'] + (['@SCREEN.COM'] if config['screen'] else [])
+        if config['drive_d']:
+            os.makedirs(os.path.join(work, 'd'))
+            commands.insert(0, 'mount d "%s"' % os.path.join(work, 'd'))
         commands.append('echo alive> ALIVE.TXT')
         timed_out, code, output = run_dosbox(options.dosbox, work, drive, commands,
                                              config['ems'], config['timeout'])
