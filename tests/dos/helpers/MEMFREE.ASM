@@ -1,6 +1,7 @@
 ; Writes to standard output the size in paragraphs of the memory block DOS
-; gave this program (from the memory control block just below its prefix)
-; and of the largest block still free, as "own N free N" and CR LF.
+; gave this program (from the memory control block just below its prefix),
+; of the largest block still free, and the segment of its prefix, as
+; "own N free N at N" (decimal) and CR LF.
         org 100h
         mov ax, cs
         dec ax
@@ -18,6 +19,10 @@
         mov bx, 0FFFFh
         int 21h
         mov ax, bx
+        call decimal
+        mov si, at_text
+        call copy
+        mov ax, cs
         call decimal
         mov word [di], 0A0Dh
         add di, 2
@@ -55,6 +60,7 @@ decimal:
 
 own:    db 'own ', 0
 free:   db ' free ', 0
+at_text: db ' at ', 0
 
         section .bss
 text:   resb 40
