@@ -15,3 +15,13 @@ MAVO sendkey abc KEYS R 1 > ONE.BIN
 call EL.BAT one
 VECTOR C > VONE.TXT
 KEYS Q 1 > AFTER.BIN
+rem With nothing but a pause left, the feeder counts the pause's checks and
+rem then leaves the request to the keyboard, where a typed key waits; a read
+rem skips the pause at once and gets the typed key.
+STUFF z
+MAVO sendkey a\300 KEYS Q 2 > TAILPOLL.BIN
+call EL.BAT tailpoll
+STUFF z
+MAVO sendkey a\300 KEYS R 2 > TAILREAD.BIN
+call EL.BAT tailread
+VECTOR C > VTAIL.TXT
