@@ -96,6 +96,8 @@ bool TryExecute() {
 }
 
 void ParseTailFcbs(const char* text) {
+  // Bytes 1 to 11 of each block, the name and extension, are blanks; the
+  // rest is zero.
   uint8_t* fcb = &FileControlBlocks[0].drive;
   for (uint16_t i = 0; i < sizeof FileControlBlocks; ++i) fcb[i] = (i % kFcbSize - 1u < 11) ? ' ' : 0;
   for (;;) {
