@@ -1,6 +1,7 @@
 #include "env/block.h"
 
 #include "env/master.h"
+#include "front/arguments.h"
 #include "platform/platform.h"
 
 using platform::PeekByte;
@@ -12,7 +13,6 @@ EnvironmentBlock BlockAt(uint16_t segment) {
   return EnvironmentBlock{segment, size};
 }
 
-char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c; }
 
 bool FindEntry(EnvironmentBlock block, const char* name, bool fold_stored, EntryPlace* place) {
   uint16_t p = 0;

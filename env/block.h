@@ -25,9 +25,6 @@ struct EntryPlace {
 // (paragraphs times 16, kept in 16 bits); a zero segment is no block.
 EnvironmentBlock BlockAt(uint16_t segment);
 
-// a to z become A to Z; every other byte stays.
-char FoldCase(char c);
-
 // Looks for the entry of the name (null: none, the walk goes to the end).
 // The name is always compared with a to z folded; the stored bytes are
 // folded too when fold_stored is set. The walk ends, not found, at the

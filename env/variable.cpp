@@ -2,6 +2,7 @@
 
 #include "env/block.h"
 #include "env/master.h"
+#include "front/arguments.h"
 #include "front/program.h"
 #include "platform/platform.h"
 

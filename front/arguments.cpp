@@ -12,8 +12,6 @@ MAVO_STATE const char* slots[kArgumentSlots];
 
 bool IsSeparator(char c) { return c == ' ' || c == ',' || c == ';' || c == '\t'; }
 
-char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c; }
-
 bool Compare(const char* a, const char* b, bool fold) {
   for (;; ++a, ++b) {
     char x = *a, y = *b;
@@ -27,6 +25,8 @@ bool Compare(const char* a, const char* b, bool fold) {
 }
 
 }  // namespace
+
+char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c; }
 
 const char* Argument(int slot) {
   const char* text = slots[slot];

@@ -18,6 +18,8 @@ void Shift();
 bool IsEmptyArgument(int slot);
 bool TextEqual(const char* a, const char* b);
 bool TextEqualIgnoreCase(const char* a, const char* b);
+// a to z become A to Z; every other byte stays.
+char FoldCase(char c);
 
 // Copies a text, its NUL included, into a buffer the caller owns; returns the
 // position of the copied NUL. The argument texts and the program's fixed words
