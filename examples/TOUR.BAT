@@ -3,8 +3,9 @@ rem A tour of MAVO: colours, boxes, positioned messages, arithmetic, the
 rem status values, a program driven by keys, and a pause.
 MAVO color bright white on blue clear
 MAVO box 1 1 22 79 2
-MAVO locate 2 28
+rem COLOR ends its line, so the cursor is placed after it.
 MAVO color bright yellow on blue
+MAVO locate 2 28
 MAVO say "MAVO - a short guided tour"
 MAVO color white on blue
 
@@ -26,12 +27,12 @@ MAVO say "Expanded memory present: %EMMSTATUS%, %EMMFREE% bytes free."
 
 MAVO color bright cyan on blue
 MAVO box 10 4 4 36 1
-MAVO locate 12 8
 MAVO color bright green on blue
+MAVO locate 12 7
 MAVO say "A frame and a positioned message"
 MAVO color bright magenta on blue
-MAVO box 10 44 4 31 4
-MAVO locate 12 49
+MAVO box 10 44 4 32 4
+MAVO locate 12 47
 MAVO say "Four frame styles to choose"
 MAVO color white on blue
 
