@@ -146,13 +146,27 @@ TEST(DispatchTest, NoActionWordShowsTheUsageScreen) {
   }
 }
 
+// The action word picks the action; what follows it, other action words
+// included, is only that action's options.
 TEST(DispatchTest, ActionWordsInAnyCaseOrQuotedStartTheirAction) {
-  for (const char* tail : {" SAY hi", " Say hi", " \"say\" hi", " 'sAy'hi"}) {
-    SCOPED_TRACE(tail);
-    sim::RunResult result = sim::Run(sim::WithTail(tail));
+  const struct {
+    const char* tail;
+    const char* output;
+  } cases[] = {
+      {" SAY hi", "hi"},
+      {" Say hi", "hi"},
+      {" \"say\" hi", "hi"},
+      {" 'sAy'hi", "hi"},
+      {" say box calc", "boxcalc"},
+      {" LOCATE say 3", "\x1b[0;3H"},
+      {" locate box 1 1 5 5 1", "\x1b[0;1H"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tail);
+    sim::RunResult result = sim::Run(sim::WithTail(c.tail));
     EXPECT_TRUE(result.terminated);
     EXPECT_EQ(result.exit_code, 0);
-    EXPECT_NE(result.output, kUsageScreen);
+    EXPECT_EQ(result.output, c.output);
   }
 }
 
