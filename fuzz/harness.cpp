@@ -65,13 +65,14 @@ std::vector<std::string> EntriesOf(const std::vector<uint8_t>& block) {
   return entries;
 }
 
+std::string NameOf(const std::string& entry) { return entry.substr(0, entry.find('=')); }
+
 std::string Upper(std::string text) {
   for (char& c : text)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
   return text;
 }
 
-std::string NameOf(const std::string& entry) { return entry.substr(0, entry.find('=')); }
 
 // The arguments of the tail, cut as the program cuts them.
 std::vector<std::string> Arguments(const std::string& tail) {
@@ -113,7 +114,9 @@ bool MaySet(const std::vector<std::string>& arguments, const std::string& upper_
   if (action == "CALC") return upper_name == "RESULT";
   if (action == "GETSTRING") {
     std::string name = arguments.size() > 1 && !arguments[1].empty() ? Upper(arguments[1]) : "STRING";
-    return upper_name == name;
+    // A name holding "=" makes an entry whose name ends at that "=", as
+    // DOS's own SET does with "A=B=C".
+    return upper_name == NameOf(name);
   }
   if (action == "STATUS") {
     if (upper_name.find('\\') != std::string::npos) return true;
