@@ -20,12 +20,11 @@ MAVO_STATE SavedSearch saved;
 const uint8_t kNameOffset = 0x1E;
 const uint8_t kSizeOffset = 0x1A;
 const uint8_t kLongestName = 12;  // eight, a dot and three
-// The longest pattern that still leaves room for a backslash, a matched name
-// and the NUL behind it.
-const uint8_t kLongestPattern = kSearchPathSize - 1 - kLongestName - 1;
+// The last name position that leaves room for a matched name and its NUL.
+const uint8_t kLastNamePosition = kSearchPathSize - kLongestName - 1;
 
 // Puts the matched name at the name position. DOS gives at most twelve
-// characters (eight, a dot, three), for which kLongestPattern left room.
+// characters (eight, a dot, three), for which FindFirst left room.
 bool TakeName() {
   CopyText(search.path + search.name_position, reinterpret_cast<const char*>(transfer_area + kNameOffset));
   return true;
@@ -44,13 +43,16 @@ bool FindFirst(const char* pattern) {
   uint8_t length = 0;
   search.name_position = 0;
   for (char c; (c = pattern[length]) != 0;) {
-    if (length == kLongestPattern) goto not_found;
+    if (length == kSearchPathSize - 1) goto not_found;
     path[length++] = c;
     if (c == ':' || c == '\\') search.name_position = length;
   }
   path[length] = 0;
-  if (length != 0 && path[length - 1] == '\\') CopyText(path + length, "*.*");
   for (;;) {
+    // No search whose matched name would not fit behind the name position.
+    if (search.name_position > kLastNamePosition) break;
+    // A trailing backslash, the pattern's own or the retry's, means "*.*".
+    if (length != 0 && path[length - 1] == '\\') CopyText(path + length, "*.*");
     platform::SetDiskTransferAddress(transfer_area);
     // Attribute 0: normal files only, never hidden, system or directories.
     if (platform::FindFirstFile(path, 0)) return TakeName();
@@ -58,7 +60,6 @@ bool FindFirst(const char* pattern) {
     // No such file: perhaps a directory. The retry's "*.*" ends the loop.
     path[length++] = '\\';
     search.name_position = length;
-    CopyText(path + length, "*.*");
   }
 not_found:
   // An empty path marks that no search is open, whatever DOS left behind.

@@ -27,8 +27,9 @@ extern char loop_value[kSearchPathSize];
 // Searches for normal files that match the pattern; true with the first
 // match's path in search.path. A pattern that ends in "\" searches that
 // directory's "*.*"; a name without wildcards that matches no file is tried
-// once more as a directory: the pattern, "\" and "*.*". A pattern too long
-// for search.path with a matched name behind it is not found.
+// once more as a directory: the pattern, "\" and "*.*". No search is made
+// (and none is found) where a twelve-character name and its NUL would not
+// fit in search.path behind the name part.
 bool FindFirst(const char* pattern);
 // The next match of the open search; false when there is none, and always
 // after a FindFirst that found nothing.

@@ -126,19 +126,45 @@ TEST_F(SearchTest, NoSearchGoesOnAfterAFailedFindFirst) {
   EXPECT_EQ(files().find_next_calls, 0);
 }
 
-TEST_F(SearchTest, APatternWithoutRoomForAMatchedNameIsNotFound) {
-  // Fifty characters still leave room for a backslash, a twelve-character
-  // name and the NUL; one more does not.
-  const std::string fits = "C:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FF";
-  ASSERT_EQ(fits.size(), 50u);
-  files().AddFile(fits + "\\ABCDEFGH.TXT", 7);
-  files().AddFile(fits + "F\\ABCDEFGH.TXT", 7);
-  EXPECT_EQ(AllMatches(fits.c_str()), Texts{fits + "\\ABCDEFGH.TXT"});
-  files().searched.clear();
-  EXPECT_EQ(AllMatches((fits + "F").c_str()), Texts{});
-  EXPECT_EQ(files().searched, Texts{});
-  EXPECT_EQ(Sum((fits + "F").c_str()), "0");
-  EXPECT_EQ(Sum(std::string(200, 'x').c_str()), "0");
+TEST_F(SearchTest, APatternIsSearchedOnlyWhileAMatchedNameStillFits) {
+  // A name of twelve characters and its NUL fit behind a name part that
+  // begins at index 51 at the latest; the pattern itself, with its NUL, must
+  // fit in the 64 bytes.
+  const std::string d50 = "C:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FF";
+  const std::string d51 = d50 + "F";
+  ASSERT_EQ(d50.size(), 50u);
+  files().AddFile(d50 + "\\ABCDEFGH.TXT", 7);
+  files().AddFile(d51 + "\\ABCDEFGH.TXT", 7);
+  const std::string match = d50 + "\\ABCDEFGH.TXT";
+  ASSERT_EQ(match.size(), 63u);
+  const struct {
+    std::string pattern;
+    Texts paths;
+    Texts searched;
+  } cases[] = {
+      // A directory name: the retry puts the name part at index 51.
+      {d50, {match}, {d50, d50 + "\\*.*"}},
+      // One character more: the name itself is tried, the retry is not.
+      {d51, {}, {d51}},
+      // A trailing backslash puts the name part right behind it.
+      {d50 + "\\", {match}, {d50 + "\\*.*"}},
+      {d51 + "\\", {}, {}},
+      // A wildcard pattern longer than fifty characters whose name part
+      // begins early enough.
+      {d50 + "\\*.TXT", {match}, {d50 + "\\*.TXT"}},
+      {d51 + "\\*.TXT", {}, {}},
+      // Sixty-three characters and the NUL fill the path exactly.
+      {match, {match}, {match}},
+      {match + "X", {}, {}},
+      {std::string(200, 'x'), {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    files().searched.clear();
+    EXPECT_EQ(AllMatches(c.pattern.c_str()), c.paths);
+    EXPECT_EQ(files().searched, c.searched);
+    EXPECT_EQ(Sum(c.pattern.c_str()), c.paths.empty() ? "0" : "7");
+  }
 }
 
 TEST_F(SearchTest, ARestoredSearchGoesOnWhereItStood) {
