@@ -16,6 +16,9 @@ void feeder_entry();
 // (ESP, then SS, as lss reads them).
 uint8_t feeder_stack[384] __attribute__((aligned(4)));
 uint16_t feeder_saved_stack[3];
+// The compiled part's result, read again once the caller's registers are
+// back: its third byte is 1 when a check found a key.
+uint32_t feeder_result;
 }
 
 namespace platform {
@@ -52,24 +55,29 @@ FarPointer FeederEntryAddress() {
 
 }  // namespace platform
 
-// The interrupt 16h entry. Functions other than 00h, 01h, 10h and 11h go to
-// the previous handler before any register changes. For the four, the
-// caller's registers are saved on its own stack, the code runs on the
-// feeder's stack with DS = ES = SS = CS, and the result comes back in the
-// saved AX. A read returns through iret with the caller's flags; a check
-// returns its zero flag (set: no key) with interrupts enabled. When the
-// compiled part hands the request on, every register is restored and the
-// previous handler answers as if called directly.
+// The interrupt 16h entry. The flags it was entered with are kept first, so
+// that a request handed on reaches the previous handler exactly as it came:
+// functions other than 00h, 01h, 10h and 11h go there before any other
+// register changes. For the four, the caller's registers are saved on its
+// own stack, the code runs on the feeder's stack with DS = ES = SS = CS, and
+// the result comes back in the saved AX. A read returns through iret with
+// the caller's flags; a check returns the entry flags with interrupts
+// enabled and its zero flag (set: no key). When the compiled part hands the
+// request on, every register and flag is restored and the previous handler
+// answers as if called directly.
 //
 // Frame on the caller's stack, from SP up: GS FS ES DS, then pushal's EDI
-// ESI EBP ESP EBX EDX ECX EAX (AX at offset 36), then IP CS FLAGS.
+// ESI EBP ESP EBX EDX ECX EAX (AX at offset 36), the entry flags, then IP CS
+// FLAGS.
 asm(R"(
     .text
     .code16
     .globl feeder_entry
 feeder_entry:
+    pushfw
     testb $0xEE, %ah
     jz 1f
+    popfw
     ljmp *%cs:PreviousHandler
 1:  pushal
     pushw %ds
@@ -91,31 +99,26 @@ feeder_entry:
     jmp 3f
 2:  calll FeederCheck
 3:  lssl %cs:feeder_saved_stack, %esp
-    btl $17, %eax
-    jc 5f
+    movl %eax, feeder_result
+    testl $0x20000, %eax
+    jnz 4f
     movw %sp, %bp
     movw %ax, 36(%bp)
-    btl $8, %esi
-    jc 4f
+4:  btl $8, %esi
     popw %gs
     popw %fs
     popw %es
     popw %ds
     popal
+    jnz 6f
+    jc 5f
+    popfw
     iret
-4:  testl $0x10000, %eax
-    popw %gs
-    popw %fs
-    popw %es
-    popw %ds
-    popal
+5:  popfw
     sti
+    cmpb $0, %cs:feeder_result+2
     lret $2
-5:  popw %gs
-    popw %fs
-    popw %es
-    popw %ds
-    popal
+6:  popfw
     ljmp *%cs:PreviousHandler
     .code16gcc
 )");

@@ -7,11 +7,14 @@
 ;            60000 checks without a key it gives up: 60000, FFFFh, FFFFh.
 ; Every call is made with known values in all other registers, and each
 ; register is compared afterwards: EAX's upper half, EBX, ECX, EDX, ESI, EDI,
-; EBP, SP, DS, ES, FS, GS. A read must also give back the caller's flags
-; (carry, direction and interrupt flag as they were set for the call); a
-; check must return with interrupts enabled.
+; EBP, SP, DS, ES, FS, GS. Every call is made with carry and direction set
+; and interrupts off. A read must give back the caller's flags (carry,
+; direction and interrupt flag as they were set for the call); a check must
+; return with interrupts enabled and the direction flag as it was.
 ; KEYS Q n   as P, without the tests of the flags: for the machine's own
 ;            keyboard handler, which has its own ways with them.
+; KEYS S n   asks n times for the shift state (function 02h), which a feeder
+;            hands on; writes no codes.
 ; After the codes the program writes "ok" or "bad" and CR LF.
         org 100h
         cpu 386
@@ -39,10 +42,17 @@ next_key:
         dec word [count]
         cmp byte [mode], 'P'
         je poll
+        cmp byte [mode], 'S'
+        je shift
         mov ah, [read_function]
         xor byte [read_function], 10h
         call service
         stosw
+        jmp next_key
+
+shift:
+        mov ah, 02h
+        call service
         jmp next_key
 
 poll:
@@ -119,18 +129,11 @@ service:
         mov ax, 2468h
         mov ds, ax
         pop ax
-        test ah, 1
-        jnz .check
         stc
         std
         cli
         int 16h
-        jmp .after
-.check: clc
-        cld
-        cli
-        int 16h
-.after: pushf
+        pushf
         pop word [cs:flags]
         sti
         cld
@@ -174,8 +177,9 @@ service:
         jne .bad
         jmp .good
 .checked:
-        test ax, 0200h
-        jnz .good
+        and ax, 0600h                   ; interrupt, direction
+        cmp ax, 0600h
+        je .good
 .bad:   mov byte [cs:bad], 1
 .good:  popad
         pop gs
