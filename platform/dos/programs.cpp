@@ -30,16 +30,16 @@ bool ExecuteProgram(const char* path, const void* parameter_block) {
       "pushw %%es\n\t"
       "movl %%esp, %%cs:exec_saved_esp\n\t"
       "int $0x21\n\t"
+      // Stack and data segment back before interrupts come on again.
       "cli\n\t"
       "movw %%cs, %%di\n\t"
       "movw %%di, %%ss\n\t"
       "movl %%cs:exec_saved_esp, %%esp\n\t"
-      "sti\n\t"
-      "setnc %%cs:exec_succeeded\n\t"
-      "cld\n\t"
-      "movw %%di, %%ds\n\t"
       "popw %%es\n\t"
       "popw %%ds\n\t"
+      "sti\n\t"
+      "setnc exec_succeeded\n\t"
+      "cld\n\t"
       "popal\n\t"
       :
       : "a"(static_cast<uint16_t>(0x4B00)),
