@@ -17,9 +17,10 @@ void feeder_entry();
 uint8_t feeder_stack[384] __attribute__((aligned(4)));
 uint16_t feeder_saved_stack[3];
 // The compiled part's result, read again once the caller's registers are
-// back: its third byte is 1 when a check found a key.
+// back: the key code, then a byte with kFeederKey (1) and kFeederPassOn (2).
 uint32_t feeder_result;
 }
+static_assert(kFeederKey == 0x10000 && kFeederPassOn == 0x20000, "the entry tests these bits");
 
 namespace platform {
 
@@ -59,16 +60,12 @@ FarPointer FeederEntryAddress() {
 // that a request handed on reaches the previous handler exactly as it came:
 // functions other than 00h, 01h, 10h and 11h go there before any other
 // register changes. For the four, the caller's registers are saved on its
-// own stack, the code runs on the feeder's stack with DS = ES = SS = CS, and
-// the result comes back in the saved AX. A read returns through iret with
-// the caller's flags; a check returns the entry flags with interrupts
-// enabled and its zero flag (set: no key). When the compiled part hands the
-// request on, every register and flag is restored and the previous handler
-// answers as if called directly.
-//
-// Frame on the caller's stack, from SP up: GS FS ES DS, then pushal's EDI
-// ESI EBP ESP EBX EDX ECX EAX (AX at offset 36), the entry flags, then IP CS
-// FLAGS.
+// own stack and the code runs on the feeder's stack with DS = ES = SS = CS.
+// Once every register is the caller's again, AX takes the key code; a read
+// returns through iret with the caller's flags, a check returns the entry
+// flags with interrupts enabled and its zero flag (set: no key). When the
+// compiled part hands the request on, the previous handler answers as if
+// called directly.
 asm(R"(
     .text
     .code16
@@ -92,7 +89,6 @@ feeder_entry:
     movw %bx, %ss
     movl $feeder_stack+384, %esp
     cld
-    movl %eax, %esi
     testb $1, %ah
     jnz 2f
     calll FeederRead
@@ -100,25 +96,23 @@ feeder_entry:
 2:  calll FeederCheck
 3:  lssl %cs:feeder_saved_stack, %esp
     movl %eax, feeder_result
-    testl $0x20000, %eax
-    jnz 4f
-    movw %sp, %bp
-    movw %ax, 36(%bp)
-4:  btl $8, %esi
     popw %gs
     popw %fs
     popw %es
     popw %ds
     popal
-    jnz 6f
-    jc 5f
+    testb $2, %cs:feeder_result+2
+    jnz 5f
+    testb $1, %ah
+    movw %cs:feeder_result, %ax
+    jnz 4f
     popfw
     iret
-5:  popfw
+4:  popfw
     sti
     cmpb $0, %cs:feeder_result+2
     lret $2
-6:  popfw
+5:  popfw
     ljmp *%cs:PreviousHandler
     .code16gcc
 )");
