@@ -77,11 +77,14 @@ bool FindVariable(const char* name, uint16_t* position) {
 
 void SetVariable(const char* name, const char* value) {
   uint16_t n = AddToEntry(0, name, true);
+  // The entry's length is taken up to a CR, so a name with a CR in it would
+  // give an entry without its "=": such a name stores nothing.
+  bool name_cut = TextLength(name) != n;
   n = AddToEntry(n, "=", false);
   n = AddToEntry(n, value, false);
   // An entry too long for the buffer is not stored in part: the variable is
   // removed as for an empty value.
-  if (n > kEntryCharacters) {
+  if (n > kEntryCharacters || name_cut) {
     n = kEntryCharacters;
     value = "";
   }

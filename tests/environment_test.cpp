@@ -326,6 +326,16 @@ TEST(SetVariableTest, NameHoldingAnEqualsSignKeepsTheBlocksWellFormed) {
   ExpectSound();
 }
 
+TEST(SetVariableTest, NameHoldingACarriageReturnStoresNothing) {
+  // Entry lengths stop at a CR: "AB" and a CR as the name would leave an
+  // entry "AB" without its "=" in both blocks.
+  Start(WithMaster({"AB=old", "PATH=C:\\DOS"}));
+  SetVariable("AB\rC", "x");
+  EXPECT_EQ(M().Entries(Own()), (Entries{"AB=old", "PATH=C:\\DOS"}));
+  EXPECT_EQ(M().Entries(M().master_segment), (Entries{"AB=old", "PATH=C:\\DOS"}));
+  ExpectSound();
+}
+
 TEST(SetVariableTest, EntriesWithoutEqualsSignStay) {
   Start(WithMaster({"FOO", "X=1", "BAR"}));
   SetVariable("X", "2");
