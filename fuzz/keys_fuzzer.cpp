@@ -38,8 +38,8 @@ std::string Duration(FuzzedDataProvider& input) {
       return std::to_string(65536LL * input.ConsumeIntegralInRange(-3, 3) + input.ConsumeIntegralInRange(0, 3));
     case 2:  // a word reads as 0
       return "x" + input.ConsumeRandomLengthString(3);
-    default:
-      return "";
+    default:  // an empty duration, which must not let the message take its place
+      return "\"\"";
   }
 }
 
