@@ -16,18 +16,16 @@ struct LineInput {
   char text[kTextBufferSize];
 };
 
-MAVO_STATE LineInput line_input;
-
-// Reads one line from the keyboard with the DOS line editor into the
-// destination, as a text of 0 to 127 characters. DOS ends the echo with a
-// CR only; the line feed behind it moves later output to the next line.
-void ReadLine(char* destination) {
-  line_input.capacity = kTextBufferSize;
-  line_input.count = 0;
-  platform::BufferedKeyboardInput(&line_input.capacity);
+// Reads one line from the keyboard with the DOS line editor, as a text of 0
+// to 127 characters in the buffer's text. DOS ends the echo with a CR only;
+// the line feed behind it moves later output to the next line.
+const char* ReadLine(LineInput& line) {
+  line.capacity = kTextBufferSize;
+  line.count = 0;
+  platform::BufferedKeyboardInput(&line.capacity);
   platform::DisplayOutput('\n');
-  line_input.text[line_input.count] = 0;
-  CopyText(destination, line_input.text);
+  line.text[line.count] = 0;
+  return line.text;
 }
 
 }  // namespace
@@ -36,15 +34,10 @@ void ReadLine(char* destination) {
 // blank behind it, reads a line and stores it in the variable (STRING when
 // none is named). An empty line removes the variable.
 void GetStringAction() {
-  TextBuffer name;
-  TextBuffer value;
-  CopyText(name, IsEmptyArgument(1) ? "string" : Argument(1));
-  while (!IsEmptyArgument(2)) {
-    PrintMessage(Argument(2));
-    PrintMessage(" ");
-    Shift();
-  }
-  ReadLine(value);
-  SetVariable(name, value);
+  // Printing shifts the table; the name's text stays where it is.
+  const char* name = IsEmptyArgument(1) ? "string" : Argument(1);
+  PrintArguments(2, " ");
+  LineInput line;
+  SetVariable(name, ReadLine(line));
   ExitProgram();
 }

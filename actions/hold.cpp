@@ -28,15 +28,10 @@ void WaitSecondsOrKey(const char* duration) {
 }  // namespace
 
 void HoldAction() {
-  // Printing shifts the table, so the duration is taken first.
-  TextBuffer duration;
-  CopyText(duration, Argument(1));
-  while (!IsEmptyArgument(2)) {
-    TextBuffer piece;
-    CopyText(CopyText(piece, Argument(2)), " ");
-    PrintMessage(piece);
-    Shift();
-  }
+  // Printing shifts the table, so the duration is taken first; its text
+  // stays where it is.
+  const char* duration = Argument(1);
+  PrintArguments(2, " ");
   WaitSecondsOrKey(duration);
   ExitProgram();
 }

@@ -6,9 +6,6 @@
 // say message...: every option up to the first empty one, printed one after
 // the other with nothing between them and no line end.
 void SayAction() {
-  while (!IsEmptyArgument(1)) {
-    PrintMessage(Argument(1));
-    Shift();
-  }
+  PrintArguments(1, "");
   ExitProgram();
 }

@@ -2,6 +2,7 @@
 
 #include <stdint.h>
 
+#include "front/arguments.h"
 #include "platform/platform.h"
 
 const char kLineEnd[] = "\n\r";
@@ -28,5 +29,13 @@ void PrintMessage(const char* text) {
       }
     }
     platform::DisplayOutput(c);
+  }
+}
+
+void PrintArguments(int slot, const char* separator) {
+  while (!IsEmptyArgument(slot)) {
+    PrintMessage(Argument(slot));
+    PrintMessage(separator);
+    Shift();
   }
 }

@@ -11,4 +11,8 @@ extern const char kLineEnd[];
 // modulo 256; any other backslash is written as it stands.
 void PrintMessage(const char* text);
 
+// Prints the arguments from the slot on, up to the first empty one, each
+// followed by the separator; the argument table shifts once for each.
+void PrintArguments(int slot, const char* separator);
+
 #endif  // MAVO_CONSOLE_MESSAGE_H

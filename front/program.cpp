@@ -62,10 +62,8 @@ void StartUp() {
 }
 
 void DispatchAction() {
-  TextBuffer word;
-  CopyText(word, Argument(0));
   for (const ActionEntry& entry : kActions) {
-    if (TextEqualIgnoreCase(word, entry.word)) {
+    if (TextEqualIgnoreCase(Argument(0), entry.word)) {
       entry.action();
       ExitProgram();  // actions end the program themselves
     }
