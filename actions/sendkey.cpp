@@ -4,21 +4,16 @@
 #include "system/feeder.h"
 #include "system/runner.h"
 
-namespace {
-
-// The child's tail text, with the byte before it for the count.
-MAVO_STATE char TailBuffer[1 + kTextBufferSize];
-
-}  // namespace
-
 void SendKeyAction() {
   if (IsEmptyArgument(1) || IsEmptyArgument(2)) ShowUsage();
   InstallFeeder(Argument(1));
-  // One blank, then each of arguments 3 to 8 with a blank behind it, then
-  // the CR. The arguments come from a 127-byte command line, so they fit.
-  char* end = CopyText(TailBuffer + 1, " ");
+  // The child's tail text, with the byte before it for the count: one
+  // blank, then each of arguments 3 to 8 with a blank behind it, then the
+  // CR. The arguments come from a 127-byte command line, so they fit.
+  char tail[1 + kTextBufferSize];
+  char* end = CopyText(tail + 1, " ");
   for (int slot = 3; slot <= 8; ++slot) end = CopyText(CopyText(end, Argument(slot)), " ");
   CopyText(end, "\r");
-  RunProgram(Argument(2), TailBuffer + 1);
+  RunProgram(Argument(2), tail + 1);
   ExitProgram();
 }
