@@ -5,6 +5,7 @@
 #include "console/message.h"
 #include "front/arguments.h"
 #include "front/program.h"
+#include "platform/platform.h"
 #include "text/decimal.h"
 
 namespace {
@@ -49,24 +50,14 @@ int32_t NextValue() {
   return value;
 }
 
-void MoveTo(int32_t row, int32_t column) {
-  char row_text[12];
-  char column_text[12];
-  FormatDecimal(row, row_text);
-  FormatDecimal(column, column_text);
-  MoveCursor(row_text, column_text);
-}
-
-// Frame characters are bytes of 80h and above: no backslash among them.
-void PrintPiece(char piece) {
-  const char text[2] = {piece, 0};
-  PrintMessage(text);
-}
+// Frame characters are bytes of 80h and above, none of them part of the
+// escape notation: each goes out as one display-output call.
+void PrintPiece(char piece) { platform::DisplayOutput(piece); }
 
 // A top or bottom edge: its left corner, right - 1 horizontals, its right
 // corner.
 void DrawEdge(int32_t row, int32_t left, int32_t right, const char* pieces, int corner) {
-  MoveTo(row, left);
+  MoveCursorTo(row, left);
   PrintPiece(pieces[corner]);
   for (int32_t column = 1; column < right; ++column) PrintPiece(pieces[kHorizontal]);
   PrintPiece(pieces[corner + 1]);
@@ -94,9 +85,9 @@ void BoxAction() {
 
   DrawEdge(top, left, right, pieces, kTopLeft);
   for (int32_t row = top + 1; row < top + bottom; ++row) {
-    MoveTo(row, left);
+    MoveCursorTo(row, left);
     PrintPiece(pieces[kVertical]);
-    MoveTo(row, left + right);
+    MoveCursorTo(row, left + right);
     PrintPiece(pieces[kVertical]);
   }
   DrawEdge(top + bottom, left, right, pieces, kBottomLeft);

@@ -3,14 +3,16 @@
 #include "console/message.h"
 #include "text/decimal.h"
 
-void MoveCursor(const char* row, const char* column) {
+void MoveCursor(const char* row, const char* column) { MoveCursorTo(ParseDecimal(row), ParseDecimal(column)); }
+
+void MoveCursorTo(int32_t row, int32_t column) {
   // ESC [, two numbers of up to 11 characters, ';', 'H' and the NUL.
   char sequence[2 + 11 + 1 + 11 + 2];
   sequence[0] = 0x1B;
   sequence[1] = '[';
-  char* end = FormatDecimal(ParseDecimal(row), sequence + 2);
+  char* end = FormatDecimal(row, sequence + 2);
   *end++ = ';';
-  end = FormatDecimal(ParseDecimal(column), end);
+  end = FormatDecimal(column, end);
   end[0] = 'H';
   end[1] = 0;
   // No backslash in it: it goes out byte for byte.
