@@ -4,39 +4,28 @@
 //   color normal [clear]
 #include "actions/actions.h"
 #include "console/message.h"
-#include "env/variable.h"
 #include "front/arguments.h"
 #include "front/program.h"
 #include "system/search.h"
 
 namespace {
 
-// Word lists: NUL-terminated texts laid end to end, closed by an empty text.
+// Word lists, closed by an empty word.
 const char kAttributeWords[] = "bright\0underline\0blinking\0reverse\0";
 const char kAttributeDigits[] = "1457";
 // In ANSI order: the index is the last digit of the code.
 const char kColorWords[] = "black\0red\0green\0yellow\0blue\0magenta\0cyan\0white\0";
 // The attribute codes without their ";", each tried as a file pattern.
 const char kDropWords[] = "1\0" "4\0" "5\0" "7";
-const int kNone = -1;
 
 // "1;" for bright and so on, or empty.
 MAVO_STATE char attribute_code[3];
-
-// The position of the text in the list, without regard to case, or kNone.
-int WordIndex(const char* text, const char* list) {
-  for (int index = 0; *list; ++index) {
-    if (TextEqualIgnoreCase(text, list)) return index;
-    list += TextLength(list) + 1;
-  }
-  return kNone;
-}
 
 bool SlotIs(int slot, const char* word) { return TextEqualIgnoreCase(Argument(slot), word); }
 
 int ColorOrUsage(const char* text) {
   int index = WordIndex(text, kColorWords);
-  if (index == kNone) ShowUsage();
+  if (index == kNoWord) ShowUsage();
   return index;
 }
 
@@ -57,14 +46,14 @@ void ColorAction() {
   int foreground = 7, background = 0;
   if (!SlotIs(0, "normal")) {
     int attribute = WordIndex(Argument(0), kAttributeWords);
-    if (attribute != kNone) {
+    if (attribute != kNoWord) {
       attribute_code[0] = kAttributeDigits[attribute];
       attribute_code[1] = ';';
     }
     SetIteration(kDropWords, 4, DropAttribute);
     foreground = ColorOrUsage(Argument(0));
     if (SlotIs(1, "on")) Shift();
-    background = kNone;
+    background = kNoWord;
     if (!IsEmptyArgument(1) && !SlotIs(1, "clear")) background = ColorOrUsage(Argument(1));
   }
   bool clear = false;
@@ -75,7 +64,7 @@ void ColorAction() {
   char* p = CopyText(CopyText(sequence, "\x1b[0;"), attribute_code);
   *p++ = '3';
   *p++ = static_cast<char>('0' + foreground);
-  if (background != kNone) {
+  if (background != kNoWord) {
     *p++ = ';';
     *p++ = '4';
     *p++ = static_cast<char>('0' + background);

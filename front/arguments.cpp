@@ -74,6 +74,15 @@ bool TextEqual(const char* a, const char* b) { return Compare(a, b, false); }
 
 bool TextEqualIgnoreCase(const char* a, const char* b) { return Compare(a, b, true); }
 
+int WordIndex(const char* text, const char* list) {
+  for (int index = 0; *list; ++index) {
+    if (TextEqualIgnoreCase(text, list)) return index;
+    while (*list++ != 0) {
+    }
+  }
+  return kNoWord;
+}
+
 char* CopyText(char* destination, const char* source) {
   while ((*destination = *source++) != 0) ++destination;
   return destination;

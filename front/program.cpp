@@ -10,17 +10,10 @@ MAVO_STATE ExecParameterBlock exec_parameter_block;
 
 namespace {
 
-struct ActionEntry {
-  char word[10];
-  void (*action)();
-};
-
 // Tried in this order; the first word that matches starts its action.
-const ActionEntry kActions[] = {
-    {"box", BoxAction},         {"calc", CalcAction},   {"color", ColorAction},
-    {"getstring", GetStringAction}, {"hold", HoldAction}, {"locate", LocateAction},
-    {"say", SayAction},         {"sendkey", SendKeyAction}, {"status", StatusAction},
-};
+const char kActionWords[] = "box\0calc\0color\0getstring\0hold\0locate\0say\0sendkey\0status\0";
+void (*const kActions[])() = {BoxAction,  CalcAction, ColorAction,   GetStringAction, HoldAction,
+                              LocateAction, SayAction, SendKeyAction, StatusAction};
 
 // The usage screen after the clear-screen sequence. Each line ends with one
 // or two line ends (LF CR), as the screen's layout wants.
@@ -62,13 +55,10 @@ void StartUp() {
 }
 
 void DispatchAction() {
-  for (const ActionEntry& entry : kActions) {
-    if (TextEqualIgnoreCase(Argument(0), entry.word)) {
-      entry.action();
-      ExitProgram();  // actions end the program themselves
-    }
-  }
-  ShowUsage();
+  int action = WordIndex(Argument(0), kActionWords);
+  if (action == kNoWord) ShowUsage();
+  kActions[action]();
+  ExitProgram();  // actions end the program themselves
 }
 
 void ShowUsage() {
