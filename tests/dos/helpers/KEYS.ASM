@@ -189,25 +189,7 @@ service:
         mov ax, [result]
         ret
 
-skip:   cmp byte [si], ' '
-        jne .done
-        inc si
-        jmp skip
-.done:  ret
-
-; Reads decimal digits at SI into AX.
-number: xor ax, ax
-.digit: mov bl, [si]
-        sub bl, '0'
-        cmp bl, 9
-        ja .done
-        inc si
-        mov cx, 10
-        mul cx
-        xor bh, bh
-        add ax, bx
-        jmp .digit
-.done:  ret
+%include "DOSLIB.INC"
 
 read_function:  db 00h
 check_function: db 01h

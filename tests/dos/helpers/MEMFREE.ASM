@@ -6,7 +6,7 @@
         mov ax, cs
         dec ax
         mov es, ax
-        mov ax, [es:3]
+        movzx eax, word [es:3]
         mov di, text
         push cs
         pop es
@@ -18,45 +18,32 @@
         mov ah, 48h
         mov bx, 0FFFFh
         int 21h
-        mov ax, bx
+        movzx eax, bx
         call decimal
         mov si, at_text
         call copy
         mov ax, cs
+        movzx eax, ax
         call decimal
         mov word [di], 0A0Dh
         add di, 2
         mov cx, di
         sub cx, text
         mov dx, text
-        mov bx, 1
-        mov ah, 40h
-        int 21h
-        mov ax, 4C00h
-        int 21h
+        jmp print_done
 
-copy:   lodsb
+; Copies the text at SI to DI, without its NUL; keeps EAX, the figure that
+; comes next.
+copy:   push eax
+.next:  lodsb
         test al, al
         jz .done
         stosb
-        jmp copy
-.done:  ret
-
-; Writes AX as decimal digits at DI; DI ends behind them.
-decimal:
-        mov bx, 10
-        xor cx, cx
-.split: xor dx, dx
-        div bx
-        push dx
-        inc cx
-        test ax, ax
-        jnz .split
-.put:   pop ax
-        add al, '0'
-        stosb
-        loop .put
+        jmp .next
+.done:  pop eax
         ret
+
+%include "DOSLIB.INC"
 
 own:    db 'own ', 0
 free:   db ' free ', 0

@@ -53,7 +53,7 @@ start:
         mov di, text            ; the figure, or "none"
         cmp byte [measured], 0
         je .none
-        mov ax, [kept]
+        movzx eax, word [kept]
         call decimal
         jmp .write
 .none:  mov word [di], 'no'
@@ -61,40 +61,16 @@ start:
         add di, 4
 .write: mov word [di], 0A0Dh
         add di, 2
-        mov ah, 3Ch
-        xor cx, cx
         mov dx, result_path
-        int 21h
-        jc .fail
-        mov bx, ax
+        mov si, text
         mov cx, di
-        sub cx, text
-        mov dx, text
-        mov ah, 40h
-        int 21h
-        mov ah, 3Eh
-        int 21h
+        sub cx, si
+        call save_file
         mov al, [exit_code]
         mov ah, 4Ch
         int 21h
-.fail:  mov ax, 4C01h
-        int 21h
 
-; Writes AX as decimal digits at DI; DI ends behind them.
-decimal:
-        mov bx, 10
-        xor cx, cx
-.split: xor dx, dx
-        div bx
-        push dx
-        inc cx
-        test ax, ax
-        jnz .split
-.put:   pop ax
-        add al, '0'
-        stosb
-        loop .put
-        ret
+%include "DOSLIB.INC"
 
 ; Interrupt 21h hook: measures on the first function 4Ch, then goes on to
 ; the previous handler in every case.

@@ -14,20 +14,11 @@
         mov eax, [46Ch]
         pop ds
         mov [ticks], eax
-        mov ah, 3Ch
-        xor cx, cx
         mov dx, file
-        int 21h
-        jc fail
-        mov bx, ax
-        mov ah, 40h
+        mov si, ticks
         mov cx, 4
-        mov dx, ticks
-        int 21h
-        mov ah, 3Eh
-        int 21h
-        mov ax, 4C00h
-        int 21h
+        call save_file
+        jmp done
 
 measure:
         call number
@@ -70,48 +61,9 @@ measure:
         mov cx, di
         sub cx, text
         mov dx, text
-        mov bx, 1
-        mov ah, 40h
-        int 21h
-        mov ax, 4C00h
-        int 21h
-fail:   mov ax, 4C01h
-        int 21h
+        jmp print_done
 
-skip:   cmp byte [si], ' '
-        jne .done
-        inc si
-        jmp skip
-.done:  ret
-
-number: xor ax, ax
-.digit: mov bl, [si]
-        sub bl, '0'
-        cmp bl, 9
-        ja .done
-        inc si
-        mov cx, 10
-        mul cx
-        xor bh, bh
-        add ax, bx
-        jmp .digit
-.done:  ret
-
-; Writes EAX as decimal digits at DI; DI ends behind them.
-decimal:
-        mov ebx, 10
-        xor cx, cx
-.split: xor edx, edx
-        div ebx
-        push dx
-        inc cx
-        test eax, eax
-        jnz .split
-.put:   pop ax
-        add al, '0'
-        stosb
-        loop .put
-        ret
+%include "DOSLIB.INC"
 
 file:   db 'C:\TICKS.DAT', 0
 

@@ -15,20 +15,11 @@
         and al, 0DFh
         cmp al, 'C'
         je compare
-        mov ah, 3Ch
-        xor cx, cx
         mov dx, file
-        int 21h
-        jc fail
-        mov bx, ax
-        mov ah, 40h
+        mov si, vector
         mov cx, 4
-        mov dx, vector
-        int 21h
-        mov ah, 3Eh
-        int 21h
-        mov ax, 4C00h
-        int 21h
+        call save_file
+        jmp done
 
 compare:
         mov ax, 3D00h
@@ -53,13 +44,9 @@ compare:
 .changed:
         mov dx, changed
         mov cx, changed_end - changed
-.write: mov bx, 1
-        mov ah, 40h
-        int 21h
-        mov ax, 4C00h
-        int 21h
-fail:   mov ax, 4C01h
-        int 21h
+.write: jmp print_done
+
+%include "DOSLIB.INC"
 
 file:    db 'C:\VECTOR.DAT', 0
 same:    db 'same', 13, 10
