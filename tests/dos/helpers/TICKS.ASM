@@ -26,17 +26,10 @@ measure:
         call skip
         call number
         mov [high], ax
-        mov ax, 3D00h
         mov dx, file
-        int 21h
-        jc fail
-        mov bx, ax
-        mov ah, 3Fh
+        mov si, ticks
         mov cx, 4
-        mov dx, ticks
-        int 21h
-        mov ah, 3Eh
-        int 21h
+        call load_file
         push ds
         xor ax, ax
         mov ds, ax

@@ -22,17 +22,10 @@
         jmp done
 
 compare:
-        mov ax, 3D00h
         mov dx, file
-        int 21h
-        jc fail
-        mov bx, ax
-        mov ah, 3Fh
+        mov si, kept
         mov cx, 4
-        mov dx, kept
-        int 21h
-        mov ah, 3Eh
-        int 21h
+        call load_file
         mov dx, same
         mov cx, same_end - same
         mov ax, [vector]
