@@ -7,6 +7,7 @@
 #include "front/program.h"
 #include "platform/platform.h"
 #include "text/decimal.h"
+#include "text/text.h"
 
 namespace {
 

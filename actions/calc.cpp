@@ -4,6 +4,7 @@
 #include "front/arguments.h"
 #include "front/program.h"
 #include "text/decimal.h"
+#include "text/text.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "front/arguments.h"
 #include "front/program.h"
 #include "system/search.h"
+#include "text/text.h"
 
 namespace {
 

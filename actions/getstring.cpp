@@ -4,6 +4,7 @@
 #include "front/arguments.h"
 #include "front/program.h"
 #include "platform/platform.h"
+#include "text/text.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "actions/actions.h"
 #include "console/message.h"
-#include "front/arguments.h"
 #include "front/program.h"
 
 // say message...: every option up to the first empty one, printed one after

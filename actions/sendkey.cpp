@@ -3,6 +3,7 @@
 #include "front/program.h"
 #include "system/feeder.h"
 #include "system/runner.h"
+#include "text/text.h"
 
 void SendKeyAction() {
   if (IsEmptyArgument(1) || IsEmptyArgument(2)) ShowUsage();

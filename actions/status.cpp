@@ -8,6 +8,7 @@
 #include "front/program.h"
 #include "system/search.h"
 #include "system/status_values.h"
+#include "text/text.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "env/block.h"
 
 #include "env/master.h"
-#include "front/arguments.h"
 #include "platform/platform.h"
+#include "text/text.h"
 
 using platform::PeekByte;
 using platform::PokeByte;

@@ -2,9 +2,9 @@
 
 #include "env/block.h"
 #include "env/master.h"
-#include "front/arguments.h"
 #include "front/program.h"
 #include "platform/platform.h"
+#include "text/text.h"
 
 MAVO_STATE char EntryBuffer[kEntryBufferSize];
 MAVO_STATE uint16_t EntryLength;

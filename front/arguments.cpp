@@ -12,21 +12,7 @@ MAVO_STATE const char* slots[kArgumentSlots];
 
 bool IsSeparator(char c) { return c == ' ' || c == ',' || c == ';' || c == '\t'; }
 
-bool Compare(const char* a, const char* b, bool fold) {
-  for (;; ++a, ++b) {
-    char x = *a, y = *b;
-    if (fold) {
-      x = FoldCase(x);
-      y = FoldCase(y);
-    }
-    if (x != y) return false;
-    if (x == 0) return true;
-  }
-}
-
 }  // namespace
-
-char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c; }
 
 const char* Argument(int slot) {
   const char* text = slots[slot];
@@ -69,21 +55,3 @@ void Shift() {
 }
 
 bool IsEmptyArgument(int slot) { return Argument(slot)[0] == 0; }
-
-bool TextEqual(const char* a, const char* b) { return Compare(a, b, false); }
-
-bool TextEqualIgnoreCase(const char* a, const char* b) { return Compare(a, b, true); }
-
-int WordIndex(const char* text, const char* list) {
-  for (int index = 0; *list; ++index) {
-    if (TextEqualIgnoreCase(text, list)) return index;
-    while (*list++ != 0) {
-    }
-  }
-  return kNoWord;
-}
-
-char* CopyText(char* destination, const char* source) {
-  while ((*destination = *source++) != 0) ++destination;
-  return destination;
-}

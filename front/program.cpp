@@ -5,6 +5,7 @@
 #include "front/arguments.h"
 #include "system/feeder.h"
 #include "system/search.h"
+#include "text/text.h"
 
 MAVO_STATE ExecParameterBlock exec_parameter_block;
 

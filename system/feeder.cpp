@@ -1,6 +1,6 @@
 #include "system/feeder.h"
 
-#include "front/arguments.h"
+#include "text/text.h"
 
 MAVO_STATE char KeyString[kKeyStringSize];
 MAVO_STATE uint16_t KeyPosition;

@@ -2,9 +2,9 @@
 
 #include "env/block.h"
 #include "env/variable.h"
-#include "front/arguments.h"
 #include "front/program.h"
 #include "platform/platform.h"
+#include "text/text.h"
 
 MAVO_STATE FileControlBlock FileControlBlocks[2];
 MAVO_STATE char PathBuffer[kPathBufferSize];

@@ -1,9 +1,9 @@
 #include "system/search.h"
 
 #include "env/variable.h"
-#include "front/arguments.h"
 #include "platform/platform.h"
 #include "text/decimal.h"
+#include "text/text.h"
 
 MAVO_STATE uint8_t transfer_area[128];
 MAVO_STATE SearchPathState search;

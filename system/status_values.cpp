@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "system/search.h"
 #include "text/decimal.h"
+#include "text/text.h"
 
 namespace {
 

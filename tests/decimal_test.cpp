@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "front/arguments.h"
 #include "platform/sim/sim.h"
 #include "text/decimal.h"
+#include "text/text.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "front/arguments.h"
 #include "platform/sim/sim.h"
+#include "text/text.h"
 
 namespace {
 
