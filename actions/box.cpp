@@ -32,17 +32,23 @@ const char kOutOfRange[] =
     "The biggest box I can draw is\n\r"
     "80 columns across by 25 lines down.\n\r";
 
-// Whether a frame starting at `first` and reaching `size` further (rows or
-// columns) cannot be drawn on a screen of `limit` rows or columns: its far
-// edge lies past the last one, tested on the wrapped 32-bit difference as the
-// decimal comparisons do, or the size is below 1 or larger than the screen.
-// Sizes of 1 to limit - 1 cannot wrap the far edge without failing the first
-// test, and they keep the drawing loops short whatever the first row or
-// column is.
-bool OffScreen(int32_t first, int32_t size, uint32_t limit) {
-  uint32_t span = static_cast<uint32_t>(size);
-  return static_cast<int32_t>(static_cast<uint32_t>(first) + span - limit) > 0 ||
-         span - 1 >= limit - 1;
+// Whether the far edge of a frame starting at `first` and reaching `size`
+// further (rows or columns) lies past the last of `limit` rows or columns,
+// judged on the wrapped 32-bit difference as the decimal comparisons judge
+// it.
+bool PastTheEdge(int32_t first, int32_t size, uint32_t limit) {
+  return static_cast<int32_t>(static_cast<uint32_t>(first) + static_cast<uint32_t>(size) - limit) > 0;
+}
+
+// Whether a size describes no frame on a screen of `limit` rows or columns:
+// below 1, or as large as the screen or larger. Sizes of 1 to limit - 1
+// cannot wrap the far edge without failing the edge test, and they keep the
+// drawing loops short whatever the first row or column is.
+bool NoFrame(int32_t size, uint32_t limit) { return static_cast<uint32_t>(size) - 1 >= limit - 1; }
+
+[[noreturn]] void OutOfRange() {
+  PrintMessage(kOutOfRange);
+  ExitProgram();
 }
 
 int32_t NextValue() {
@@ -67,22 +73,22 @@ void DrawEdge(int32_t row, int32_t left, int32_t right, const char* pieces, int 
 }  // namespace
 
 // box top left bottom right type: the frame covers rows top to top + bottom and
-// columns left to left + right. The range is tested before the type.
+// columns left to left + right. The far edges are tested first, then the
+// type (anything but 1 to 4 asks for the usage screen), and only then are
+// sizes that describe no frame refused.
 void BoxAction() {
   Shift();
   int32_t top = NextValue();
   int32_t left = NextValue();
   int32_t bottom = NextValue();
   int32_t right = NextValue();
-  if (OffScreen(top, bottom, 25) || OffScreen(left, right, 80)) {
-    PrintMessage(kOutOfRange);
-    ExitProgram();
-  }
+  if (PastTheEdge(top, bottom, 25) || PastTheEdge(left, right, 80)) OutOfRange();
   const char* pieces = nullptr;
   for (const FrameStyle& style : kFrameStyles) {
     if (TextEqualIgnoreCase(Argument(0), style.type)) pieces = style.pieces;
   }
   if (pieces == nullptr) ShowUsage();
+  if (NoFrame(bottom, 25) || NoFrame(right, 80)) OutOfRange();
 
   DrawEdge(top, left, right, pieces, kTopLeft);
   for (int32_t row = top + 1; row < top + bottom; ++row) {

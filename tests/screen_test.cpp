@@ -193,13 +193,12 @@ TEST(BoxTest, FramesThatCannotBeDrawnGiveTheMessage) {
       // The range is tested before the type.
       " box 20 1 10 10 5",
       " box 20 1 10 10",
-      // No frame: a bottom or right below 1.
+      // No frame: a bottom or right below 1, once the type is known.
       " box 5 5 0 5 1",
       " box 5 5 5 0 1",
       " box 5 5 -3 5 1",
       " box 5 5 5 -3 1",
       " box x y z w 1",
-      " box",
       // The far edge wraps past 2^31 back below the screen's limits.
       " box 2147483647 1 1 1 1",
       " box 1 2147483647 1 1 1",
@@ -221,7 +220,12 @@ TEST(BoxTest, UnknownTypeShowsTheUsageScreen) {
   ASSERT_EQ(usage.substr(0, 4), kEsc + "[2J");
   const char* const tails[] = {" box 1 1 10 10", " box 1 1 10 10 5", " box 1 1 10 10 0",
                                " box 1 1 10 10 x", " box 1 1 10 10 01", " box 1 1 10 10 1x",
-                               " box 1 1 10 10 \"\" 1"};
+                               " box 1 1 10 10 \"\" 1",
+                               // The type is tested before the sizes that describe
+                               // no frame: a frame within the screen's edges but
+                               // without a usable type asks for help.
+                               " box", " box 1 1 0 5 x", " box 5 5 -2 3 9", " box -5 1 28 5 x",
+                               " box 0 1 25 10"};
   for (const char* tail : tails) EXPECT_EQ(Output(tail), usage) << tail;
 }
 

@@ -1,6 +1,7 @@
 @echo off
 rem BOX, redirected: the frames byte for byte, the out-of-range message and
-rem the usage screen for a missing or unknown type.
+rem the usage screen for a missing or unknown type, also when the sizes
+rem describe no frame (a type is asked for before the sizes are refused).
 MAVO box 5 10 3 20 2 > DOUBLE.TXT
 call EL.BAT double
 MAVO box 5 10 1 2 3 > FLAT.TXT
@@ -17,3 +18,7 @@ MAVO box 1 1 10 10 > NOTYPE.TXT
 call EL.BAT notype
 MAVO box 1 1 10 10 5 > BADTYPE.TXT
 call EL.BAT badtype
+MAVO box > BARE.TXT
+call EL.BAT bare
+MAVO box 1 1 0 5 x > NOSIZE.TXT
+call EL.BAT nosize
