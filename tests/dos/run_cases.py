@@ -41,8 +41,6 @@ import concurrent.futures
 import os
 import re
 import shutil
-import signal
-import subprocess
 import sys
 import tempfile
 import time
@@ -50,10 +48,10 @@ import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cp437  # noqa: E402
+import machines  # noqa: E402
+from machines import DOS_NAME, SCREEN_BYTES, find_on_drive  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-SCREEN_BYTES = 80 * 25 * 2
-DOS_NAME = re.compile(r'^[A-Za-z0-9_$~!#%&\-{}()@\'^`]{1,8}(\.[A-Za-z0-9_$~!#%&\-{}()@\'^`]{1,3})?$')
 
 
 class CaseError(Exception):
@@ -95,22 +93,6 @@ def check_dos_names(root, where):
             if not DOS_NAME.match(name):
                 rel = os.path.relpath(os.path.join(folder, name), root)
                 raise CaseError('%s/%s is no 8.3 DOS name' % (where, rel))
-
-
-def find_on_drive(drive, relative):
-    """The host path of a DOS path on the drive, looked up without regard to
-    letter case, or None."""
-    path = drive
-    for part in relative.split(os.sep):
-        try:
-            entries = os.listdir(path)
-        except OSError:
-            return None
-        match = [e for e in entries if e.upper() == part.upper()]
-        if not match:
-            return None
-        path = os.path.join(path, match[0])
-    return path
 
 
 def hex_row(data, offset):
@@ -200,14 +182,11 @@ def screen_rows(screen):
     return [''.join(cp437.glyph(screen[(r * 80 + c) * 2]) for c in range(80)) for r in range(25)]
 
 
-def check_screen(case_dir, drive, failures):
+def check_screen(case_dir, screen, failures):
     path = os.path.join(case_dir, 'screen')
-    found = find_on_drive(drive, 'SCREEN.BIN')
-    if found is None:
+    if screen is None:
         failures.append('screen: SCREEN.COM wrote no SCREEN.BIN')
         return
-    with open(found, 'rb') as f:
-        screen = f.read()
     if len(screen) != SCREEN_BYTES:
         failures.append('screen: SCREEN.BIN holds %d bytes, not %d' % (len(screen), SCREEN_BYTES))
         return
@@ -241,84 +220,6 @@ def check_screen(case_dir, drive, failures):
         failures.extend('  %2d|%s|' % (r + 1, line) for r, line in enumerate(screen_rows(screen)))
 
 
-def dosbox_conf(ems):
-    return '\n'.join([
-        '[sdl]', 'output=surface', '',
-        '[cpu]', 'cycles=max', '',
-        '[mixer]', 'nosound=true', '',
-        '[midi]', 'mpu401=none', 'mididevice=none', '',
-        '[sblaster]', 'sbtype=none', '',
-        '[gus]', 'gus=false', '',
-        '[speaker]', 'pcspeaker=false', 'tandy=off', '',
-        '[joystick]', 'joysticktype=none', '',
-        '[dos]', 'ems=%s' % ('true' if ems else 'false'), '',
-        '[autoexec]', ''])
-
-
-def crlf(data):
-    data = data.replace(b'\r\n', b'\n').replace(b'\n', b'\r\n')
-    return data if data.endswith(b'\r\n') else data + b'\r\n'
-
-
-def run_dosbox(dosbox, work, drive, commands, ems, timeout, window=False):
-    """Starts DOSBox on the drive and runs the commands, then ends it; returns
-    (timed out, DOSBox's exit code, its output). With window, DOSBox shows its
-    own window, stays open at the prompt and nothing is captured."""
-    conf = os.path.join(work, 'dosbox.conf')
-    with open(conf, 'w') as f:
-        f.write(dosbox_conf(ems))
-    home = os.path.join(work, 'home')
-    os.makedirs(home, exist_ok=True)
-    env = dict(os.environ, HOME=home)
-    if not window:
-        env.update(SDL_VIDEODRIVER='dummy', SDL_AUDIODRIVER='dummy')
-    args = [dosbox, '-conf', conf, '-c', 'set PATH=Z:\\;C:\\', '-c', 'mount c "%s"' % drive, '-c', 'c:']
-    for command in commands + ([] if window else ['exit']):
-        args += ['-c', command]
-    if window:
-        return False, subprocess.call(args, env=env), ''
-    process = subprocess.Popen(args, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                               stderr=subprocess.STDOUT, start_new_session=True)
-    try:
-        output, _ = process.communicate(timeout=timeout)
-        return False, process.returncode, output.decode(errors='replace')
-    except subprocess.TimeoutExpired:
-        os.killpg(process.pid, signal.SIGKILL)
-        output, _ = process.communicate()
-        return True, None, output.decode(errors='replace')
-
-
-def build_programs(top, build_dir):
-    """Brings MAVO.COM and the helpers in build_dir up to date (configuring
-    the folder first if it is new); ends the script with the build's output
-    when that fails."""
-    steps = [['cmake', '--build', build_dir, '--target', 'mavo_com', 'mavo_dos_helpers']]
-    if not os.path.exists(os.path.join(build_dir, 'CMakeCache.txt')):
-        steps.insert(0, ['cmake', '-S', top, '-B', build_dir, '-G', 'Ninja'])
-    for step in steps:
-        result = subprocess.run(step, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-        if result.returncode != 0:
-            sys.stderr.write(result.stdout.decode(errors='replace'))
-            sys.exit('building MAVO.COM failed (%s)' % ' '.join(step))
-
-
-def prepare_drive(drive, mavo, helpers, el_bat, extra_dir=None):
-    """Fills the drive with MAVO.COM, the helpers, EL.BAT and (optionally)
-    a folder's contents."""
-    os.makedirs(drive, exist_ok=True)
-    shutil.copy(mavo, os.path.join(drive, 'MAVO.COM'))
-    for name in sorted(os.listdir(helpers)):
-        if name.upper().endswith('.COM'):
-            shutil.copy(os.path.join(helpers, name), os.path.join(drive, name.upper()))
-    shutil.copy(el_bat, os.path.join(drive, 'EL.BAT'))
-    if extra_dir:
-        taken = {n.upper() for n in os.listdir(drive)}
-        for name in os.listdir(extra_dir):
-            if name.upper() in taken:
-                raise CaseError('%s would replace the driver\'s %s' % (name, name.upper()))
-        shutil.copytree(extra_dir, drive, dirs_exist_ok=True)
-
-
 def run_case(name, options):
     case_dir = os.path.join(options.cases, name)
     started = time.monotonic()
@@ -333,27 +234,20 @@ def run_case(name, options):
                 check_dos_names(os.path.join(case_dir, sub), sub)
         drive = os.path.join(work, 'c')
         files = os.path.join(case_dir, 'files')
-        prepare_drive(drive, options.mavo, options.helpers, options.el_bat,
-                      files if os.path.isdir(files) else None)
+        try:
+            machines.prepare_drive(drive, options.mavo, options.helpers, options.el_bat,
+                                   files if os.path.isdir(files) else None)
+        except ValueError as error:
+            raise CaseError(str(error))
         with open(os.path.join(case_dir, 'RUN.BAT'), 'rb') as f:
-            batch = crlf(f.read())
+            batch = machines.crlf(f.read())
         with open(os.path.join(drive, 'RUN.BAT'), 'wb') as f:
             f.write(batch)
-        # SCREEN.COM runs straight after RUN.BAT, before any prompt output,
-        # and with `@` so that the shell does not echo the command.
-        commands = ['call RUN.BAT'] + (['@SCREEN.COM'] if config['screen'] else [])
-        if config['drive_d']:
-            os.makedirs(os.path.join(work, 'd'))
-            commands.insert(0, 'mount d "%s"' % os.path.join(work, 'd'))
-        commands.append('echo alive> ALIVE.TXT')
-        timed_out, code, output = run_dosbox(options.dosbox, work, drive, commands,
-                                             config['ems'], config['timeout'])
-        if timed_out:
-            failures.append('DOSBox did not end within %g s and was killed' % config['timeout'])
-        elif code != 0:
-            failures.append('DOSBox ended with exit code %d' % code)
-        alive = find_on_drive(drive, 'ALIVE.TXT')
-        if alive is None:
+        result = machines.run('dosbox', drive, ['call RUN.BAT'], timeout=config['timeout'],
+                              ems=config['ems'], drive_d=config['drive_d'], screen=config['screen'])
+        if result.status != 'ended':
+            failures.append(result.message)
+        if not result.alive:
             failures.append('the shell did not run the command after RUN.BAT (no ALIVE.TXT)')
         errorlevel = find_on_drive(drive, 'ERRLEVEL.TXT')
         if errorlevel is not None:
@@ -363,10 +257,10 @@ def run_case(name, options):
         check_expected_files(case_dir, drive, failures)
         check_vars(case_dir, drive, failures)
         if config['screen'] and os.path.exists(os.path.join(case_dir, 'screen')):
-            check_screen(case_dir, drive, failures)
-        if (timed_out or alive is None) and output.strip():
+            check_screen(case_dir, result.screen, failures)
+        if (result.status != 'ended' or not result.alive) and result.output.strip():
             failures.append('DOSBox output (last lines):')
-            failures.extend('  ' + line for line in output.splitlines()[-12:])
+            failures.extend('  ' + line for line in result.output.splitlines()[-12:])
     except CaseError as error:
         failures.append('malformed case: %s' % error)
     except Exception:  # a fault of the driver: report it with the case
@@ -389,6 +283,7 @@ def main():
     parser.add_argument('-j', '--jobs', type=int, default=os.cpu_count() or 2, help='cases run at once')
     parser.add_argument('--keep', action='store_true', help='keep the temporary folders (and name them)')
     options = parser.parse_args()
+    machines.DOSBOX_PROGRAM = options.dosbox
 
     available = sorted(n for n in os.listdir(options.cases)
                        if os.path.isfile(os.path.join(options.cases, n, 'RUN.BAT')))

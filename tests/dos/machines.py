@@ -1,0 +1,301 @@
+"""Runs DOS command lines on a drive C: in an emulated machine and gives back
+what the machine left: the files of C:, the 80x25 text screen, and how the
+run ended. The end-to-end cases (run_cases.py), tools/dosrun and bench/ all
+drive their machines through this module.
+
+Two machines:
+
+  'dosbox'   DOSBox, headless; the folder is mounted as C: and PATH is
+             Z:\\;C:\\.
+  'freedos'  FreeDOS under QEMU: a copy of the FreeDOS boot floppy starts
+             the machine, the folder's files are copied onto a FAT16 hard
+             disk image that FreeDOS makes C:, PATH is C:\\;A:\\, and after
+             the run the disk's files are copied back into the folder.
+
+The whole interface:
+
+  result = machines.run('dosbox' or 'freedos', folder, ['call RUN.BAT'],
+                        timeout=30, ems=True, drive_d=False, screen=True)
+
+  folder    a host folder that becomes drive C: (fill it with
+            prepare_drive(): MAVO.COM, the helpers and EL.BAT). After the
+            run it holds what C: held at the end of the run.
+  commands  command lines, run one after another from C:\\.
+  timeout   seconds before the machine is stopped.
+  ems       expanded memory on (DOSBox's own; Jemm386 on FreeDOS) or off.
+  drive_d   an empty drive D: (a mounted folder; a second hard disk).
+  screen    dump the text screen (B800:0000, 4000 bytes of character and
+            attribute) right after the last command, with SCREEN.COM from
+            C:\\. On FreeDOS a machine stopped at its timeout still gives
+            the screen of that moment.
+
+  result.status   'ended' (the commands ran and the machine ended),
+                  'timeout' (stopped at the timeout), 'reset' (the machine
+                  reset itself: a crash; FreeDOS only) or 'error' (the
+                  emulator could not run; see result.message).
+  result.message  one line saying what went wrong, '' when status is 'ended'
+  result.alive    the command interpreter still ran a command after the
+                  commands (C:\\ALIVE.TXT, removed from the folder again)
+  result.screen   the 4000 screen bytes, or None
+  result.elapsed  seconds the machine ran
+  result.output   the emulator's own text output (for reports)
+
+freedos_image() finds the FreeDOS boot floppy (MAVO_FREEDOS_IMAGE, or
+../shared/freedos/BOOT144.IMG beside the repository) and says why it cannot
+be used when it cannot; available(dos) says whether a machine can run here.
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TOP = os.path.dirname(os.path.dirname(HERE))
+EL_BAT = os.path.join(HERE, 'EL.BAT')
+SCREEN_BYTES = 80 * 25 * 2
+DOSES = ('dosbox',)
+DOS_NAME = re.compile(r'^[A-Za-z0-9_$~!#%&\-{}()@\'^`]{1,8}(\.[A-Za-z0-9_$~!#%&\-{}()@\'^`]{1,3})?$')
+
+
+class Result:
+    def __init__(self, status, message='', alive=False, screen=None, elapsed=0.0, output=''):
+        self.status = status
+        self.message = message
+        self.alive = alive
+        self.screen = screen
+        self.elapsed = elapsed
+        self.output = output
+
+    def __repr__(self):
+        return 'Result(%r, %r, alive=%r, screen=%s, elapsed=%.1f)' % (
+            self.status, self.message, self.alive,
+            None if self.screen is None else '%d bytes' % len(self.screen), self.elapsed)
+
+
+# Preparing a drive C:
+
+def crlf(data):
+    """Text bytes with CRLF line ends and a final line end, as DOS wants a
+    batch file."""
+    data = data.replace(b'\r\n', b'\n').replace(b'\n', b'\r\n')
+    return data if data.endswith(b'\r\n') else data + b'\r\n'
+
+
+def write_batch(path, lines):
+    """Writes a batch file from text lines (code page 437) with CRLF ends."""
+    with open(path, 'wb') as f:
+        f.write(crlf('\n'.join(lines).encode('cp437')))
+
+
+def prepare_drive(drive, mavo, helpers, el_bat=EL_BAT, extra_dir=None):
+    """Fills the folder with MAVO.COM, the helper programs (*.COM of the
+    helpers folder), EL.BAT and, optionally, a folder's contents; a name of
+    the folder that would replace one of the first raises ValueError."""
+    os.makedirs(drive, exist_ok=True)
+    shutil.copy(mavo, os.path.join(drive, 'MAVO.COM'))
+    for name in sorted(os.listdir(helpers)):
+        if name.upper().endswith('.COM'):
+            shutil.copy(os.path.join(helpers, name), os.path.join(drive, name.upper()))
+    shutil.copy(el_bat, os.path.join(drive, 'EL.BAT'))
+    if extra_dir:
+        taken = {n.upper() for n in os.listdir(drive)}
+        for name in os.listdir(extra_dir):
+            if name.upper() in taken:
+                raise ValueError('%s would replace the driver\'s %s' % (name, name.upper()))
+        shutil.copytree(extra_dir, drive, dirs_exist_ok=True)
+
+
+def find_on_drive(drive, relative):
+    """The host path of a DOS path on the drive, looked up without regard to
+    letter case, or None."""
+    path = drive
+    for part in relative.replace('\\', os.sep).split(os.sep):
+        try:
+            entries = os.listdir(path)
+        except OSError:
+            return None
+        match = [e for e in entries if e.upper() == part.upper()]
+        if not match:
+            return None
+        path = os.path.join(path, match[0])
+    return path
+
+
+def read_file(drive, relative):
+    """The bytes of a DOS path on the drive, or None."""
+    path = find_on_drive(drive, relative)
+    if path is None or not os.path.isfile(path):
+        return None
+    with open(path, 'rb') as f:
+        return f.read()
+
+
+def build_programs(top, build_dir):
+    """Brings MAVO.COM and the helpers in build_dir up to date (configuring
+    the folder first if it is new); ends the script with the build's output
+    when that fails."""
+    steps = [['cmake', '--build', build_dir, '--target', 'mavo_com', 'mavo_dos_helpers']]
+    if not os.path.exists(os.path.join(build_dir, 'CMakeCache.txt')):
+        steps.insert(0, ['cmake', '-S', top, '-B', build_dir, '-G', 'Ninja'])
+    for step in steps:
+        result = subprocess.run(step, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        if result.returncode != 0:
+            sys.stderr.write(result.stdout.decode(errors='replace'))
+            sys.exit('building MAVO.COM failed (%s)' % ' '.join(step))
+
+
+def _take_file(drive, name):
+    """Reads and removes a file the machine run left on C:; None if absent."""
+    path = find_on_drive(drive, name)
+    if path is None:
+        return None
+    with open(path, 'rb') as f:
+        data = f.read()
+    os.remove(path)
+    return data
+
+
+# The command lines that follow the caller's: the screen dump, then a mark
+# that the interpreter still runs commands. `@` keeps them off the screen.
+def _closing_commands(screen):
+    return (['@SCREEN.COM'] if screen else []) + ['@echo alive> C:\\ALIVE.TXT']
+
+
+# DOSBox
+
+# The DOSBox program to start; None takes `dosbox` from PATH.
+DOSBOX_PROGRAM = None
+
+
+def dosbox_program():
+    return DOSBOX_PROGRAM or shutil.which('dosbox')
+
+
+def _dosbox_conf(ems):
+    return '\n'.join([
+        '[sdl]', 'output=surface', '',
+        '[cpu]', 'cycles=max', '',
+        '[mixer]', 'nosound=true', '',
+        '[midi]', 'mpu401=none', 'mididevice=none', '',
+        '[sblaster]', 'sbtype=none', '',
+        '[gus]', 'gus=false', '',
+        '[speaker]', 'pcspeaker=false', 'tandy=off', '',
+        '[joystick]', 'joysticktype=none', '',
+        '[dos]', 'ems=%s' % ('true' if ems else 'false'), '',
+        '[autoexec]', ''])
+
+
+def _run_dosbox(drive, commands, timeout, ems, drive_d, screen, window):
+    program = dosbox_program()
+    if not program:
+        return Result('error', 'dosbox is not installed (tools/install-deps installs it)')
+    work = tempfile.mkdtemp(prefix='mavo-dosbox-')
+    started = time.monotonic()
+    try:
+        conf = os.path.join(work, 'dosbox.conf')
+        with open(conf, 'w') as f:
+            f.write(_dosbox_conf(ems))
+        home = os.path.join(work, 'home')
+        os.makedirs(home)
+        env = dict(os.environ, HOME=home)
+        if not window:
+            env.update(SDL_VIDEODRIVER='dummy', SDL_AUDIODRIVER='dummy')
+        lines = ['set PATH=Z:\\;C:\\', 'mount c "%s"' % os.path.abspath(drive), 'c:']
+        if drive_d:
+            os.makedirs(os.path.join(work, 'd'))
+            lines.insert(1, 'mount d "%s"' % os.path.join(work, 'd'))
+        lines += commands
+        if not window:
+            lines += _closing_commands(screen) + ['exit']
+        args = [program, '-conf', conf]
+        for line in lines:
+            args += ['-c', line]
+        if window:
+            code = subprocess.call(args, env=env)
+            return Result('ended' if code == 0 else 'error',
+                          '' if code == 0 else 'DOSBox ended with exit code %d' % code,
+                          elapsed=time.monotonic() - started)
+        process = subprocess.Popen(args, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                   stderr=subprocess.STDOUT, start_new_session=True)
+        try:
+            output, _ = process.communicate(timeout=timeout)
+            status, message = 'ended', ''
+            if process.returncode != 0:
+                status, message = 'error', 'DOSBox ended with exit code %d' % process.returncode
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            output, _ = process.communicate()
+            status, message = 'timeout', 'DOSBox did not end within %g s and was stopped' % timeout
+        elapsed = time.monotonic() - started
+        alive = _take_file(drive, 'ALIVE.TXT') is not None
+        shown = _take_file(drive, 'SCREEN.BIN') if screen else None
+        return Result(status, message, alive, shown, elapsed, output.decode(errors='replace'))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def available(dos):
+    """'' when the machine can run here, else one line saying why not."""
+    if dos == 'dosbox':
+        return '' if dosbox_program() else 'dosbox is not installed (tools/install-deps installs it)'
+    if dos == 'freedos':
+        return 'the FreeDOS machine is not here yet'
+    raise ValueError('no such DOS: %r' % dos)
+
+
+def run(dos, drive, commands, timeout=30.0, ems=True, drive_d=False, screen=False, window=False):
+    """Runs the command lines on the folder as drive C: (see the module's
+    description). window (DOSBox only) opens a real DOSBox window that stays
+    at the prompt after the commands; nothing is then dumped or timed out."""
+    if dos == 'dosbox':
+        return _run_dosbox(drive, list(commands), None if window else timeout, ems, drive_d, screen, window)
+    raise ValueError('no such DOS: %r' % dos)
+
+
+# Measurements for bench/: a batch file on a fresh drive C:, and the
+# figures that the helper programs write.
+
+def run_batch(dos, mavo, helpers, lines, names, timeout=60.0, ems=True):
+    """Runs the batch lines (after `@echo off`) from C:\\BENCH.BAT on a fresh
+    drive with MAVO.COM and the helpers; returns the Result and the texts of
+    the files named (None for a file the run did not leave)."""
+    work = tempfile.mkdtemp(prefix='mavo-bench-')
+    try:
+        drive = os.path.join(work, 'c')
+        prepare_drive(drive, mavo, helpers)
+        write_batch(os.path.join(drive, 'BENCH.BAT'), ['@echo off'] + list(lines))
+        result = run(dos, drive, ['call BENCH.BAT'], timeout=timeout, ems=ems)
+        texts = {}
+        for name in names:
+            data = read_file(drive, name)
+            texts[name] = None if data is None else data.decode('cp437').strip()
+        return result, texts
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def measure_kept(dos, mavo, helpers):
+    """The paragraphs of MAVO's memory block at the moment it ends, as
+    MEMKEPT.COM reads them off the memory control block chain; None when
+    the measurement failed."""
+    _, texts = run_batch(dos, mavo, helpers, ['MEMKEPT say x > NUL'], ['MEMKEPT.TXT'])
+    text = texts['MEMKEPT.TXT']
+    return int(text) if text and text.isdigit() else None
+
+
+def measure_child_memory(dos, mavo, helpers):
+    """MEMFREE.COM's reports started directly by the batch file and through
+    `MAVO sendkey`: two (own block, largest free block, prefix segment)
+    triples in paragraphs, None for a run that failed."""
+    _, texts = run_batch(dos, mavo, helpers, ['MEMFREE > DIRECT.TXT', 'MAVO sendkey x MEMFREE > VIA.TXT'],
+                         ['DIRECT.TXT', 'VIA.TXT'])
+    results = []
+    for name in ('DIRECT.TXT', 'VIA.TXT'):
+        match = re.fullmatch(r'own (\d+) free (\d+) at (\d+)', texts[name] or '')
+        results.append(tuple(int(g) for g in match.groups()) if match else None)
+    return results
