@@ -13,7 +13,7 @@ namespace {
 
 const char kUsageScreen[] =
     "\x1b[2J"
-    "MAVO - Batch file companion by the MAVO developers\n\r\n\r"
+    "MAVO - Batch file companion " MAVO_VERSION " by the MAVO developers\n\r\n\r"
     "USAGE: MAVO [action] {options}\n\r\n\r"
     "ACTIONS:              OPTIONS\n\r\n\r"
     "BOX                   {top} {left} {bottom} {right} {type}\n\r"
