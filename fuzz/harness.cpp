@@ -163,6 +163,7 @@ Before Capture(const std::string& tail) {
 void Check(const sim::RunResult& result, const Before& before) {
   sim::Machine& m = sim::machine();
   if (result.runaway) Fail(before, "the run did not end within its bound of platform calls");
+  if (result.crashed) Fail(before, "the machine ran a file that is not a program");
   if (!result.terminated) Fail(before, "the program did not end through termination");
   if (result.exit_code != 0) Fail(before, "exit code " + std::to_string(result.exit_code));
   if (!m.violations.empty()) {

@@ -81,10 +81,21 @@ void RunProgram(const char* name, char* tail) {
 }
 
 bool TryExecute() {
-  uint16_t end = 0;
-  bool dot = false;
-  for (; PathBuffer[end] != 0; ++end) dot |= PathBuffer[end] == '.';
-  if (dot) return Execute(PathBuffer);
+  // The extension belongs to the file name, the part after the last '\' or
+  // ':'; a '.' in a directory name does not count. dot is one past the
+  // extension's '.', 0 when the name has none.
+  uint16_t end = 0, dot = 0;
+  for (char c; (c = PathBuffer[end++]) != 0;) {
+    if (c == '\\' || c == ':') dot = 0;
+    if (c == '.') dot = end;
+  }
+  --end;
+  if (dot != 0) {
+    // DOS loads any file as a program, and one without an executable header
+    // would run as machine code. So only .COM and .EXE files are handed over;
+    // a batch file or anything else is left to the interpreter.
+    return WordIndex(PathBuffer + dot, "com\0exe\0") != kNoWord && Execute(PathBuffer);
+  }
   // Room for the extension and its NUL, or the candidate is not tried.
   if (end + 5 > kPathBufferSize) return false;
   CopyText(PathBuffer + end, ".com");

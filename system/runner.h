@@ -31,8 +31,9 @@ extern char* CommandTail;
 // tail text holds a CR and ends with a NUL, and the byte before it is free:
 // the count goes there, and trailing blanks of the text become CRs.
 void RunProgram(const char* name, char* tail);
-// Runs the candidate in the path buffer, adding ".com" or ".exe" when the
-// path holds no '.'; true when a program was loaded and ran.
+// Runs the candidate in the path buffer, adding ".com" or ".exe" when its
+// file name has no extension; a name with any other extension than those two
+// is not run. True when a program was loaded and ran.
 bool TryExecute();
 // Fills both FCBs from the tail text.
 void ParseTailFcbs(const char* text);

@@ -67,17 +67,18 @@ TEST(RunnerTest, TriesTheNameThenEachPathEntryThenTheInterpreter) {
         "D:\\UTIL\\edit.exe"}},
       // A name with an extension is tried only as it is.
       {"PATH=C:\\DOS;D:\\UTIL\\", "prog.exe", {"prog.exe", "C:\\DOS\\prog.exe", "D:\\UTIL\\prog.exe"}},
-      // A '.' anywhere in the candidate, the directory included.
-      {"PATH=C:\\TOOLS.V2", "prog", {"prog.com", "prog.exe", "C:\\TOOLS.V2\\prog"}},
-      {"PATH=C:\\DOS", "..\\prog", {"..\\prog", "C:\\DOS\\..\\prog"}},
+      // A '.' in a directory name is no extension.
+      {"PATH=C:\\TOOLS.V2", "prog",
+       {"prog.com", "prog.exe", "C:\\TOOLS.V2\\prog.com", "C:\\TOOLS.V2\\prog.exe"}},
+      {"PATH=C:\\DOS", "..\\prog", {"..\\prog.com", "..\\prog.exe", "C:\\DOS\\..\\prog.com", "C:\\DOS\\..\\prog.exe"}},
       // Empty entries mean the root of the current drive; a ';' at the end
       // adds none. Entries are taken as they are.
       {"PATH=;C:\\DOS", "edit", {"edit.com", "edit.exe", "\\edit.com", "\\edit.exe", "C:\\DOS\\edit.com", "C:\\DOS\\edit.exe"}},
-      {"PATH=C:\\DOS;;d:\\util", "e.x",
-       {"e.x", "C:\\DOS\\e.x", "\\e.x", "d:\\util\\e.x"}},
-      {"PATH=C:\\DOS;", "e.x", {"e.x", "C:\\DOS\\e.x"}},
-      {"PATH= C:\\A B ", "e.x", {"e.x", " C:\\A B \\e.x"}},
-      {"PATH=", "e.x", {"e.x"}},
+      {"PATH=C:\\DOS;;d:\\util", "e.com",
+       {"e.com", "C:\\DOS\\e.com", "\\e.com", "d:\\util\\e.com"}},
+      {"PATH=C:\\DOS;", "e.com", {"e.com", "C:\\DOS\\e.com"}},
+      {"PATH= C:\\A B ", "e.com", {"e.com", " C:\\A B \\e.com"}},
+      {"PATH=", "e.com", {"e.com"}},
       {nullptr, "edit", {"edit.com", "edit.exe"}},
   };
   for (const Case& c : cases) {
@@ -107,7 +108,6 @@ TEST(RunnerTest, TheSearchEndsWithTheFirstProgramThatRuns) {
       {"C:\\DOS\\EDIT.COM", "edit", {"edit.com", "edit.exe", "C:\\DOS\\edit.com"}},
       {"D:\\UTIL\\EDIT.EXE", "Edit",
        {"Edit.com", "Edit.exe", "C:\\DOS\\Edit.com", "C:\\DOS\\Edit.exe", "D:\\UTIL\\Edit.com", "D:\\UTIL\\Edit.exe"}},
-      {"C:\\DOS\\TOOL.BIN", "tool.bin", {"tool.bin", "C:\\DOS\\tool.bin"}},
       {"C:\\X.COM", "c:\\x", {"c:\\x.com"}},
   };
   for (const Case& c : cases) {
@@ -117,6 +117,60 @@ TEST(RunnerTest, TheSearchEndsWithTheFirstProgramThatRuns) {
     RunWith(c.name, "\r");
     EXPECT_EQ(Tried(), c.tries) << c.program;
     EXPECT_TRUE(sim::programs().executions.back().ran) << c.program;
+  }
+}
+
+// DOS would load any file it is given, and run a batch file's text as code
+// (the simulated machine then crashes): only names ending in .COM or .EXE are
+// executed, anything else reaches the interpreter, and the extension is
+// looked for in the file name alone.
+TEST(RunnerTest, OnlyComAndExeFilesAreExecutedTheRestGoesToTheInterpreter) {
+  struct Case {
+    const char* file;     // a file that is no program, or nullptr
+    const char* program;  // a program, or nullptr
+    const char* name;
+    Paths tries;  // the interpreter last when nothing ran
+  };
+  const Case cases[] = {
+      {"C:\\MYBATCH.BAT", nullptr, "mybatch.bat", {"C:\\COMMAND.COM"}},
+      {"C:\\MYBATCH.BAT", nullptr, "MyBatch.Bat", {"C:\\COMMAND.COM"}},
+      {"C:\\MYBATCH.BAT", nullptr, "mybatch",
+       {"mybatch.com", "mybatch.exe", "C:\\DOS\\mybatch.com", "C:\\DOS\\mybatch.exe", "C:\\TOOLS.V2\\mybatch.com",
+        "C:\\TOOLS.V2\\mybatch.exe", "C:\\COMMAND.COM"}},
+      {"C:\\BATS\\GO.BAT", nullptr, "c:\\bats\\go.bat", {"C:\\COMMAND.COM"}},
+      {"C:\\DOS\\GO.BAT", nullptr, "go.bat", {"C:\\COMMAND.COM"}},
+      {"C:\\DOS\\TOOL.BIN", nullptr, "tool.bin", {"C:\\COMMAND.COM"}},
+      {"C:\\DOS\\TOOL", nullptr, "tool.", {"C:\\COMMAND.COM"}},
+      // Either letter case of the two program extensions runs.
+      {nullptr, "C:\\DOS\\EDIT.COM", "edit.Com", {"edit.Com", "C:\\DOS\\edit.Com"}},
+      {nullptr, "C:\\EDIT.EXE", "EDIT.EXE", {"EDIT.EXE"}},
+      {nullptr, "C:\\A.B.COM", "a.b.com", {"a.b.com"}},
+      // A program in a directory whose name holds a '.'.
+      {nullptr, "C:\\MY.DIR\\PROG.COM", "C:\\MY.DIR\\PROG", {"C:\\MY.DIR\\PROG.com"}},
+      {nullptr, "C:\\MY.DIR\\PROG.EXE", "c:\\my.dir\\prog", {"c:\\my.dir\\prog.com", "c:\\my.dir\\prog.exe"}},
+      {nullptr, "C:\\MY.DIR\\PROG.COM", "my.dir\\prog", {"my.dir\\prog.com"}},
+      {"C:\\MY.DIR\\GO.BAT", nullptr, "\\my.dir\\go", {"\\my.dir\\go.com", "\\my.dir\\go.exe",
+       "C:\\DOS\\\\my.dir\\go.com", "C:\\DOS\\\\my.dir\\go.exe", "C:\\TOOLS.V2\\\\my.dir\\go.com",
+       "C:\\TOOLS.V2\\\\my.dir\\go.exe", "C:\\COMMAND.COM"}},
+      {nullptr, "C:\\TOOLS.V2\\PROG.EXE", "prog", {"prog.com", "prog.exe", "C:\\DOS\\prog.com", "C:\\DOS\\prog.exe",
+       "C:\\TOOLS.V2\\prog.com", "C:\\TOOLS.V2\\prog.exe"}},
+      {nullptr, "C:\\PROG.COM", "c:prog", {"c:prog.com"}},
+  };
+  for (const Case& c : cases) {
+    Start({"COMSPEC=C:\\COMMAND.COM", "PATH=C:\\DOS;C:\\TOOLS.V2"});
+    sim::programs().Add("C:\\COMMAND.COM");
+    if (c.file) sim::files().AddFile(c.file, 20);
+    if (c.program) sim::programs().Add(c.program);
+    try {
+      RunWith(c.name, " one\r");
+    } catch (const sim::Crashed& crash) {
+      ADD_FAILURE() << c.name << ": the machine ran " << crash.path << " as code";
+      continue;
+    }
+    EXPECT_EQ(Tried(), c.tries) << c.name;
+    EXPECT_TRUE(sim::programs().executions.back().ran) << c.name;
+    if (c.file)
+      EXPECT_EQ(TailOf(sim::programs().executions.back()).substr(1), std::string("/C ") + c.name + "  one\r");
   }
 }
 
@@ -282,12 +336,12 @@ TEST(RunnerTest, TextsThatDoNotFitTheirBuffersAreNotRun) {
       // interpreter's tail does not fit either.
       {n60, {"COMSPEC=C:\\C.COM"}, "\r", {}},
       {n63 + ".", {"COMSPEC=C:\\C.COM"}, "\r", {}},
-      {n63.substr(0, 62) + ".", {"COMSPEC=C:\\C.COM"}, "\r", {n63.substr(0, 62) + "."}},
+      {n63.substr(0, 59) + ".com", {"COMSPEC=C:\\C.COM"}, "\r", {n63.substr(0, 59) + ".com"}},
       {n64, {"COMSPEC=C:\\C.COM", "PATH=C:\\DOS"}, "\r", {}},
       // A PATH entry too long for its candidate is passed over.
-      {"e.x", {"COMSPEC=C:\\C.COM", "PATH=" + dir62 + ";C:\\DOS"}, "\r", {"e.x", "C:\\DOS\\e.x", "C:\\C.COM"}},
-      {"e.x", {"COMSPEC=C:\\C.COM", "PATH=" + dir62 + "\\;C:\\DOS"}, "\r", {"e.x", "C:\\DOS\\e.x", "C:\\C.COM"}},
-      {"e.x", {"COMSPEC=C:\\C.COM", "PATH=" + dir62.substr(0, 58)}, "\r", {"e.x", dir62.substr(0, 58) + "\\e.x", "C:\\C.COM"}},
+      {"e.com", {"COMSPEC=C:\\C.COM", "PATH=" + dir62 + ";C:\\DOS"}, "\r", {"e.com", "C:\\DOS\\e.com", "C:\\C.COM"}},
+      {"e.com", {"COMSPEC=C:\\C.COM", "PATH=" + dir62 + "\\;C:\\DOS"}, "\r", {"e.com", "C:\\DOS\\e.com", "C:\\C.COM"}},
+      {"e.com", {"COMSPEC=C:\\C.COM", "PATH=" + dir62.substr(0, 57)}, "\r", {"e.com", dir62.substr(0, 57) + "\\e.com", "C:\\C.COM"}},
       // The interpreter's tail: "/C x " and the text, with the count byte
       // and the NUL, 64 bytes at most.
       {"x", {"COMSPEC=C:\\C.COM"}, std::string(56, 'a') + "\r", {"x.com", "x.exe", "C:\\C.COM"}},

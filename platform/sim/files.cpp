@@ -288,6 +288,17 @@ void Files::AddDirectory(const std::string& path, uint8_t attributes) {
   entries[directory].attributes = static_cast<uint8_t>(attributes | attribute::kDirectory);
 }
 
+bool Files::IsFile(const std::string& path) const {
+  int drive, directory;
+  std::string name;
+  if (!Walk(path, &drive, &directory, &name) || name.empty() || name.find_first_of("?*") != std::string::npos)
+    return false;
+  char key[11];
+  ToTemplate(name, key);
+  int child = FindChild(directory, key);
+  return child >= 0 && !IsDirectory(child);
+}
+
 void Files::SetCurrentDrive(char letter) {
   int drive = Upper(letter) - 'A';
   if (drive < 0 || drive >= 26 || !drives[drive].exists) Refuse("no such drive", std::string(1, letter));

@@ -337,6 +337,8 @@ RunResult Run() {
     result.exit_code = end.code;
   } catch (const Runaway&) {
     result.runaway = true;
+  } catch (const Crashed&) {
+    result.crashed = true;
   }
   result.output = m.output;
   return result;

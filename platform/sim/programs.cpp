@@ -100,6 +100,11 @@ bool ExecuteProgram(const char* path, const void* parameter_block) {
   execution.fcb2 = sim::Bytes(far(10), 37);
   auto child = sim::children.find(sim::FullPath(path));
   execution.ran = child != sim::children.end();
+  if (!execution.ran && sim::files().IsFile(path)) {
+    execution.ran = true;
+    sim::programs().executions.push_back(execution);
+    throw sim::Crashed{path};
+  }
   sim::programs().executions.push_back(execution);
   if (execution.ran) child->second(execution);
   return execution.ran;

@@ -25,6 +25,12 @@ struct Terminated {
 };
 // Thrown when the program makes more platform calls than the run allows.
 struct Runaway {};
+// Thrown when the program has DOS load a file that is not a program: DOS
+// loads any file without an executable header as a .COM image and jumps into
+// it, and the machine runs the file's bytes as code.
+struct Crashed {
+  std::string path;
+};
 
 enum class Layout {
   // The interpreter's prefix is the block after the first memory control
@@ -67,6 +73,7 @@ struct Config {
 struct RunResult {
   bool terminated = false;   // ended through Terminate
   bool runaway = false;      // stopped after too many platform calls
+  bool crashed = false;      // ran a file that is not a program (Crashed)
   uint8_t exit_code = 0xFF;
   std::string output;        // every byte written with function 02h
 };
@@ -218,6 +225,9 @@ class Files {
   // As function 47h gives it: no drive, no leading backslash, "" for the root.
   std::string CurrentDirectory(char letter) const;
 
+  // Whether the path (resolved as DOS does, no wildcards) names a file.
+  bool IsFile(const std::string& path) const;
+
   // Every pattern passed to function 4Eh, in order, and the 4Fh calls.
   std::vector<std::string> searched;
   int find_next_calls = 0;
@@ -257,8 +267,10 @@ uint64_t TimeReadings();
 // ---------------------------------------------------------------------------
 // Program execution (platform/sim/programs.cpp). Function 4Bh runs a program
 // that a test has put at the full path the call's path leads to (resolved
-// against the current drive and directory, letter case ignored) and fails
-// for any other path.
+// against the current drive and directory, letter case ignored). A path that
+// leads to a file of the file system that is no program (a batch file, a
+// text) is loaded and run as code, as DOS does: the run ends in Crashed.
+// Any other path fails.
 struct Execution {
   std::string path;               // as the program passed it
   uint16_t environment = 0;       // the parameter block's environment word

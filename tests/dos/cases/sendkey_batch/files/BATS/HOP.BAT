@@ -1,0 +1,2 @@
+@echo off
+echo hop %2> C:\%1

@@ -1,0 +1,2 @@
+@echo off
+echo go %2> C:\%1
