@@ -2,6 +2,15 @@
 // program segment prefix and sets only SP; the compiled code needs the upper
 // half of ESP clear, a zeroed BSS and its own stack inside the image's
 // segment.
+//
+// The compiled code is 386 code. So the entry first tells an 8086, 80186 or
+// 80286 from a 386 with instructions that every one of them executes: on an
+// 8086 or 80186 bits 12 to 15 of FLAGS always read as set, on an 80286 in
+// real mode they always read as clear, and on a 386 they can be cleared and
+// set. The flags DOS started the program with are back before the program
+// goes on. An older processor gets one line and exit code 0, and nothing
+// else happens. Everything from _start up to cpu_checked is 8086 code, which the
+// build's tests check.
 #include "front/program.h"
 
 extern "C" [[noreturn]] void MavoEntry() { RunProgramMain(); }
@@ -9,8 +18,37 @@ extern "C" [[noreturn]] void MavoEntry() { RunProgramMain(); }
 asm(R"(
     .section .entry, "ax"
     .code16
-    .globl _start
+    .arch i8086,nojumps
+    .globl _start, cpu_checked
 _start:
+    pushfw
+    popw %bx
+    movw %bx, %ax
+    andb $0x0F, %ah
+    pushw %ax
+    popfw
+    pushfw
+    popw %ax
+    andb $0xF0, %ah
+    cmpb $0xF0, %ah
+    je 1f
+    movw %bx, %ax
+    orb $0xF0, %ah
+    pushw %ax
+    popfw
+    pushfw
+    popw %ax
+    pushw %bx
+    popfw
+    testb $0xF0, %ah
+    jnz cpu_checked
+1:  movw $cpu_message, %dx
+    movb $0x09, %ah
+    int $0x21
+    movw $0x4C00, %ax
+    int $0x21
+cpu_checked:
+    .arch i386
     cld
     movl $_stack_top, %esp
     movw $_bss_start, %di
@@ -19,6 +57,8 @@ _start:
     xorb %al, %al
     rep stosb
     calll MavoEntry
+cpu_message:
+    .ascii "MAVO needs an 80386 or later processor.\n\r$"
     .code16gcc
     .text
 )");

@@ -1,0 +1,152 @@
+#!/usr/bin/env python3
+"""Checks that MAVO.COM's entry code up to the processor check is 8086 code.
+
+The entry tests the processor before anything else runs, so that an 8086,
+80186 or 80286 prints its one line instead of running into 386 code. Every
+instruction from _start up to cpu_checked (symbols of the linked ELF file) is
+disassembled as 16-bit code with ndisasm, and each must be one that an 8086
+executes: no operand-size, address-size or FS/GS prefix, no 0Fh opcode, none
+of the opcodes that the 80186 added (PUSHA, PUSH immediate, IMUL immediate,
+shifts by an immediate count, ENTER, LEAVE, INS, OUTS, BOUND), and no
+opcode-group member that the 8086 lacks. A jump or call from there must stay
+inside that code or lead to cpu_checked, where the 386 code begins.
+
+Usage: check_entry_8086.py MAVO.ELF MAVO.COM [--ndisasm PATH] [--nm PATH]
+"""
+
+import argparse
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+ORIGIN = 0x100
+PREFIXES = {0x26, 0x2E, 0x36, 0x3E, 0xF0, 0xF2, 0xF3}
+NOT_8086 = ({0x0F, 0xC0, 0xC1, 0xC8, 0xC9, 0xD6, 0xF1} | set(range(0x60, 0x70)))
+# Opcodes with a ModRM byte whose reg field picks the operation or the
+# segment register: the members an 8086 has (no FS and GS).
+GROUP_MEMBERS = {
+    0x8C: {0, 1, 2, 3}, 0x8E: {0, 1, 2, 3},
+    0x8F: {0}, 0xC6: {0}, 0xC7: {0},
+    0xD0: {0, 1, 2, 3, 4, 5, 7}, 0xD1: {0, 1, 2, 3, 4, 5, 7},
+    0xD2: {0, 1, 2, 3, 4, 5, 7}, 0xD3: {0, 1, 2, 3, 4, 5, 7},
+    0xFE: {0, 1}, 0xFF: {0, 1, 2, 3, 4, 5, 6},
+}
+BRANCH = re.compile(r'^(j\w+|call|loop\w*)\s+(?:short\s+|near\s+)?(0x[0-9a-f]+)$')
+
+
+def symbols(elf, nm):
+    out = subprocess.run([nm, elf], check=True, capture_output=True, text=True).stdout
+    table = {}
+    for line in out.splitlines():
+        parts = line.split()
+        if len(parts) == 3:
+            table[parts[2]] = int(parts[0], 16)
+    return table
+
+
+def disassemble(code, ndisasm):
+    with tempfile.NamedTemporaryFile(suffix='.bin', delete=False) as f:
+        f.write(code)
+        path = f.name
+    try:
+        out = subprocess.run([ndisasm, '-b', '16', '-o', hex(ORIGIN), path],
+                             check=True, capture_output=True, text=True).stdout
+    finally:
+        os.unlink(path)
+    lines = []
+    for line in out.splitlines():
+        address, hexbytes, text = line.split(None, 2)
+        lines.append((int(address, 16), bytes.fromhex(hexbytes), text.strip()))
+    return lines
+
+
+def problem(address, raw, text, end):
+    at = 0
+    while at < len(raw) and raw[at] in PREFIXES:
+        at += 1
+    if at == len(raw):
+        return 'a prefix without an instruction'
+    opcode = raw[at]
+    if opcode in (0x66, 0x67):
+        return 'an operand- or address-size prefix (386)'
+    if opcode in (0x64, 0x65):
+        return 'an FS or GS prefix (386)'
+    if opcode in NOT_8086:
+        return 'opcode %02Xh is not an 8086 instruction' % opcode
+    if opcode in GROUP_MEMBERS:
+        if at + 1 >= len(raw):
+            return 'opcode %02Xh without its ModRM byte' % opcode
+        reg = (raw[at + 1] >> 3) & 7
+        if reg not in GROUP_MEMBERS[opcode]:
+            return 'opcode %02Xh /%d is not an 8086 instruction' % (opcode, reg)
+    branch = BRANCH.match(text)
+    if branch:
+        target = int(branch.group(2), 16)
+        if not ORIGIN <= target <= end:
+            return 'leads to %04Xh, outside the checked code' % target
+    elif opcode in (0xEA, 0x9A) or (opcode == 0xFF and (raw[at + 1] >> 3) & 7 in (2, 3, 4, 5)):
+        return 'a far or indirect jump or call leaves the checked code'
+    return None
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument('elf')
+    parser.add_argument('com')
+    parser.add_argument('--ndisasm', default='ndisasm')
+    parser.add_argument('--nm', default='nm')
+    options = parser.parse_args()
+
+    table = symbols(options.elf, options.nm)
+    for name in ('_start', 'cpu_checked'):
+        if name not in table:
+            print('FAIL: %s has no symbol %s' % (options.elf, name))
+            return 1
+    if table['_start'] != ORIGIN:
+        print('FAIL: _start is at %04Xh, not where DOS starts a .COM (0100h)' % table['_start'])
+        return 1
+    end = table['cpu_checked']
+    with open(options.com, 'rb') as f:
+        image = f.read()
+    code = image[:end - ORIGIN]
+    if not code:
+        print('FAIL: no entry code before cpu_checked')
+        return 1
+
+    failures = []
+    lines = disassemble(code, options.ndisasm)
+    for address, raw, text in lines:
+        why = problem(address, raw, text, end)
+        if why:
+            failures.append('%04X  %-14s %-28s %s' % (address, raw.hex().upper(), text, why))
+    last_address, last_raw, _ = lines[-1]
+    if last_address + len(last_raw) != end:
+        failures.append('the last instruction does not end at cpu_checked (%04Xh)' % end)
+
+    # The older processor's way out: DOS function 09h prints the text at DX
+    # up to its '$'.
+    message = b'MAVO needs an 80386 or later processor.\n\r'
+    pointers = [int(text.split(',')[1], 16) for _, _, text in lines if re.match(r'^mov dx,0x[0-9a-f]+$', text)]
+    if len(pointers) != 1:
+        failures.append('no single "mov dx,message" before cpu_checked')
+    else:
+        at = pointers[0] - ORIGIN
+        dollar = image.find(b'$', at)
+        if dollar < 0 or image[at:dollar] != message:
+            failures.append('DX points at %r, not at the line %r and its "$"'
+                            % (image[at:at + len(message) + 1], message))
+
+    if failures:
+        print('FAIL: the entry code up to the processor check:')
+        for line in failures:
+            print('  ' + line)
+        return 1
+    print('ok: %d instructions from _start to cpu_checked (%04Xh-%04Xh) are 8086 code'
+          % (len(lines), ORIGIN, end))
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
