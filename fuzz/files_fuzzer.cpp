@@ -47,16 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int i = 0; i < operations && input.remaining_bytes(); ++i) {
     std::string path = PathFrom(input);
     uint8_t attributes = input.ConsumeIntegral<uint8_t>();
-    try {
-      if (input.ConsumeBool())
-        files.AddDirectory(path, static_cast<uint8_t>(attributes | sim::attribute::kDirectory));
-      else
-        files.AddFile(path, input.ConsumeIntegral<uint32_t>(),
-                      static_cast<uint8_t>(attributes & ~sim::attribute::kDirectory));
-    } catch (const std::invalid_argument&) {
-      // A name the file system cannot hold there (a file in the way, no
-      // drive D): skip it.
-    }
+    // A name the file system cannot hold there (a file in the way, no drive
+    // D) is skipped.
+    if (input.ConsumeBool())
+      files.TryAddDirectory(path, static_cast<uint8_t>(attributes | sim::attribute::kDirectory));
+    else
+      files.TryAddFile(path, input.ConsumeIntegral<uint32_t>(),
+                       static_cast<uint8_t>(attributes & ~sim::attribute::kDirectory));
   }
   try {
     if (input.ConsumeBool()) files.SetCurrentDirectory(PathFrom(input));
@@ -64,5 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   fuzz::Before before = fuzz::Capture(tail);
   fuzz::Check(sim::Run(), before);
+  sim::Release();
   return 0;
 }

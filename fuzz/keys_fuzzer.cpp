@@ -82,5 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (input.ConsumeBool()) sim::TypeKeys("\r");
   fuzz::Before before = fuzz::Capture(tail);
   fuzz::Check(sim::Run(), before);
+  sim::Release();
+  std::vector<uint8_t>().swap(requests);
   return 0;
 }

@@ -12,5 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sim::TypeKeys("typed line\r");
   fuzz::Before before = fuzz::Capture(tail);
   fuzz::Check(sim::Run(), before);
+  sim::Release();
   return 0;
 }

@@ -24,6 +24,8 @@ void ResetClock() {
   readings = 0;
 }
 
+void ReleaseClock() { std::vector<uint8_t>().swap(scripted_seconds); }
+
 void SetClock(const platform::Date& new_date, uint8_t hour, uint8_t minute, uint8_t second) {
   date = new_date;
   hundredths = ((hour * 60u + minute) * 60 + second) * 100;

@@ -12,6 +12,8 @@
 //   0Fh-10h  the next position in that directory
 #include <string.h>
 
+#include <algorithm>
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -156,44 +158,73 @@ bool Walk(const std::string& path, int* drive, int* directory, std::string* name
   throw std::invalid_argument("sim::files(): " + what + ": " + path);
 }
 
-void CheckName(const std::string& name, const std::string& path) {
+// Why a test-facing call cannot do what it asks for; nullptr when it can.
+using Refusal = const char*;
+
+Refusal CheckName(const std::string& name) {
   size_t dot = name.find('.');
-  std::string base = name.substr(0, dot);
-  std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1);
-  if (base.empty() || base.size() > 8 || extension.size() > 3 || extension.find('.') != std::string::npos ||
+  size_t base = std::min(dot, name.size());
+  size_t extension = dot == std::string::npos ? 0 : name.size() - dot - 1;
+  if (base == 0 || base > 8 || extension > 3 || (dot != std::string::npos && name.find('.', dot + 1) != std::string::npos) ||
       name.find_first_of("?* \\:") != std::string::npos)
-    Refuse("not an 8.3 name", path);
+    return "not an 8.3 name";
+  return nullptr;
 }
 
 // Creates the directories on the way to the last part of a full path and
-// gives the directory that is to hold it.
-int MakeParents(const std::string& path, std::string* name) {
-  if (path.size() < 3 || path[1] != ':' || path[2] != '\\') Refuse("not a full path", path);
+// gives the directory that is to hold it, and where that part starts.
+Refusal MakeParents(const std::string& path, int* directory, size_t* name) {
+  if (path.size() < 3 || path[1] != ':' || path[2] != '\\') return "not a full path";
   int drive = Upper(path[0]) - 'A';
-  if (drive < 0 || drive >= 26 || !drives[drive].exists) Refuse("no such drive", path);
+  if (drive < 0 || drive >= 26 || !drives[drive].exists) return "no such drive";
   int at = drives[drive].root;
   size_t p = 3;
   for (;;) {
     size_t slash = path.find('\\', p);
     if (slash == std::string::npos) break;
     std::string part = path.substr(p, slash - p);
-    CheckName(part, path);
+    if (Refusal refusal = CheckName(part)) return refusal;
     char key[11];
     ToTemplate(part, key);
     int child = FindChild(at, key);
     if (child < 0) child = NewEntry(key, attribute::kDirectory, 0, at);
-    if (!IsDirectory(child)) Refuse("a file stands in the way", path);
+    if (!IsDirectory(child)) return "a file stands in the way";
     at = child;
     p = slash + 1;
   }
-  *name = path.substr(p);
-  return at;
+  *directory = at;
+  *name = p;
+  return nullptr;
+}
+
+Refusal AddFileAt(const std::string& path, uint32_t size, uint8_t attributes) {
+  int directory;
+  size_t start;
+  if (Refusal refusal = MakeParents(path, &directory, &start)) return refusal;
+  std::string name = path.substr(start);
+  if (Refusal refusal = CheckName(name)) return refusal;
+  char key[11];
+  ToTemplate(name, key);
+  if (FindChild(directory, key) >= 0) return "already there";
+  NewEntry(key, static_cast<uint8_t>(attributes & ~attribute::kDirectory), size, directory);
+  return nullptr;
+}
+
+Refusal AddDirectoryAt(const std::string& path, uint8_t attributes) {
+  // With a backslash behind it, every part of the path is a directory on the
+  // way, made when it is missing.
+  int directory;
+  size_t start;
+  if (Refusal refusal = MakeParents(path + "\\", &directory, &start)) return refusal;
+  if (entries[directory].parent < 0) return "a root directory is always there";
+  entries[directory].attributes = static_cast<uint8_t>(attributes | attribute::kDirectory);
+  return nullptr;
 }
 
 uint8_t* TransferArea() {
   Machine& m = machine();
   // DOS's own default transfer area is the prefix's command tail area.
-  if (!m.transfer_area) return &m.At(m.program_psp, 0x80);
+  if (!m.transfer_area) return m.Span(Machine::Linear(m.program_psp, 0x80), 0x80);
   return static_cast<uint8_t*>(m.transfer_area);
 }
 
@@ -251,6 +282,11 @@ void ResetFiles() {
   current_drive = 2;
 }
 
+void ReleaseFiles() {
+  the_files = Files();
+  std::vector<Entry>().swap(entries);
+}
+
 void Files::AddDrive(char letter, DriveSpace space) {
   int drive = Upper(letter) - 'A';
   if (drive < 0 || drive >= 26) Refuse("no such drive letter", std::string(1, letter));
@@ -270,22 +306,19 @@ void Files::RemoveDrive(char letter) {
 }
 
 void Files::AddFile(const std::string& path, uint32_t size, uint8_t attributes) {
-  std::string name;
-  int directory = MakeParents(path, &name);
-  CheckName(name, path);
-  char key[11];
-  ToTemplate(name, key);
-  if (FindChild(directory, key) >= 0) Refuse("already there", path);
-  NewEntry(key, static_cast<uint8_t>(attributes & ~attribute::kDirectory), size, directory);
+  if (Refusal refusal = AddFileAt(path, size, attributes)) Refuse(refusal, path);
 }
 
 void Files::AddDirectory(const std::string& path, uint8_t attributes) {
-  // With a backslash behind it, every part of the path is a directory on the
-  // way, made when it is missing.
-  std::string rest;
-  int directory = MakeParents(path + "\\", &rest);
-  if (entries[directory].parent < 0) Refuse("a root directory is always there", path);
-  entries[directory].attributes = static_cast<uint8_t>(attributes | attribute::kDirectory);
+  if (Refusal refusal = AddDirectoryAt(path, attributes)) Refuse(refusal, path);
+}
+
+bool Files::TryAddFile(const std::string& path, uint32_t size, uint8_t attributes) {
+  return AddFileAt(path, size, attributes) == nullptr;
+}
+
+bool Files::TryAddDirectory(const std::string& path, uint8_t attributes) {
+  return AddDirectoryAt(path, attributes) == nullptr;
 }
 
 bool Files::IsFile(const std::string& path) const {

@@ -83,6 +83,12 @@ uint16_t KeyboardService(uint8_t function, bool* zero_flag) {
   return KeyboardServiceAt(machine().Vector(0x16), function, zero_flag);
 }
 
+void ReleaseKeyboard() {
+  std::vector<uint16_t>().swap(bios_keys);
+  std::map<uint32_t, KeyboardHandler>().swap(handlers);
+  std::vector<std::pair<uint64_t, uint16_t>>().swap(arriving_keys);
+}
+
 void ResetKeyboard() {
   bios_keys.clear();
   handlers.clear();

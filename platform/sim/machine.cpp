@@ -57,13 +57,35 @@ void CountCall() {
   if (++the_machine.calls > the_machine.config.call_limit) throw Runaway{};
 }
 
+namespace {
+// Calls visit(block) for each block of the chain from first_mcb, in order,
+// until visit returns true or the chain ends: at a 'Z' block, at a control
+// block without 'M' or 'Z', or past the end of memory.
+template <typename Visit>
+void WalkChain(const Machine& m, Visit visit) {
+  uint16_t mcb = m.first_mcb;
+  for (int guard = 0; guard < 4096; ++guard) {
+    uint32_t base = static_cast<uint32_t>(mcb) << 4;
+    if (base + 16 > m.memory.size()) return;
+    char signature = static_cast<char>(m.memory[base]);
+    if (signature != 'M' && signature != 'Z') return;
+    Machine::Block block{mcb, signature, static_cast<uint16_t>(m.memory[base + 1] | (m.memory[base + 2] << 8)),
+                         static_cast<uint16_t>(m.memory[base + 3] | (m.memory[base + 4] << 8))};
+    if (visit(block) || signature == 'Z') return;
+    mcb = static_cast<uint16_t>(mcb + block.size + 1);
+  }
+}
+}  // namespace
+
 bool Machine::MayWrite(uint32_t linear) const {
-  for (const Block& block : Chain()) {
+  bool owned = false;
+  WalkChain(*this, [&](const Block& block) {
     uint32_t start = (static_cast<uint32_t>(block.mcb) + 1) << 4;
     uint32_t end = start + (static_cast<uint32_t>(block.size) << 4);
-    if (linear < start || linear >= end) continue;
-    if (block.owner == program_psp) return true;
-  }
+    owned = linear >= start && linear < end && block.owner == program_psp;
+    return owned;
+  });
+  if (owned) return true;
   if (master_segment != 0) {
     uint32_t start = static_cast<uint32_t>(master_segment) << 4;
     uint32_t end = start + (static_cast<uint32_t>(BlockSize(master_segment)) << 4);
@@ -74,18 +96,10 @@ bool Machine::MayWrite(uint32_t linear) const {
 
 std::vector<Machine::Block> Machine::Chain() const {
   std::vector<Block> chain;
-  uint16_t mcb = first_mcb;
-  for (int guard = 0; guard < 4096; ++guard) {
-    uint32_t base = static_cast<uint32_t>(mcb) << 4;
-    if (base + 16 > memory.size()) break;
-    char signature = static_cast<char>(memory[base]);
-    if (signature != 'M' && signature != 'Z') break;
-    Block block{mcb, signature, static_cast<uint16_t>(memory[base + 1] | (memory[base + 2] << 8)),
-                static_cast<uint16_t>(memory[base + 3] | (memory[base + 4] << 8))};
+  WalkChain(*this, [&](const Block& block) {
     chain.push_back(block);
-    if (signature == 'Z') break;
-    mcb = static_cast<uint16_t>(mcb + block.size + 1);
-  }
+    return false;
+  });
   return chain;
 }
 
@@ -220,6 +234,7 @@ platform::FarPointer Machine::Vector(uint8_t number) const {
 
 void Machine::SetVector(uint8_t number, platform::FarPointer handler) {
   uint32_t p = static_cast<uint32_t>(number) * 4;
+  Touch(p, 4);
   memory[p] = static_cast<uint8_t>(handler.offset);
   memory[p + 1] = static_cast<uint8_t>(handler.offset >> 8);
   memory[p + 2] = static_cast<uint8_t>(handler.segment);
@@ -232,7 +247,13 @@ void Reset(const Config& config) {
   size_t state_size = static_cast<size_t>(__stop_mavo_state - __start_mavo_state);
   if (fresh_state.empty() && state_size) fresh_state.assign(__start_mavo_state, __stop_mavo_state);
   if (state_size) memcpy(__start_mavo_state, fresh_state.data(), state_size);
-  std::fill(m.memory.begin(), m.memory.end(), 0);
+  // Memory as fresh as at the first Reset: only the pages written since the
+  // last one hold anything but zeros.
+  for (uint32_t page = 0; page < Machine::kPages; ++page) {
+    if (!m.touched_pages[page]) continue;
+    memset(&m.memory[page << Machine::kPageShift], 0, 1u << Machine::kPageShift);
+    m.touched_pages[page] = 0;
+  }
   m.config = config;
   m.output.clear();
   m.calls = 0;
@@ -349,6 +370,28 @@ RunResult Run(const Config& config) {
   return Run();
 }
 
+namespace {
+template <typename T>
+void Drop(T& container) {
+  T().swap(container);
+}
+}  // namespace
+
+void Release() {
+  Machine& m = the_machine;
+  Drop(m.config.tail);
+  Drop(m.config.master_entries);
+  Drop(m.config.master_raw);
+  Drop(m.config.own_raw);
+  Drop(m.output);
+  Drop(m.violations);
+  Drop(m.far_objects);
+  ReleaseKeyboard();
+  ReleaseClock();
+  ReleaseFiles();
+  ReleasePrograms();
+}
+
 Config WithTail(const std::string& tail) {
   Config config;
   config.tail = tail;
@@ -367,6 +410,7 @@ using sim::machine;
 namespace {
 void WatchRead(uint16_t segment, uint16_t offset, uint16_t bytes) {
   sim::Machine& m = machine();
+  if (m.watched_from >= m.watched_to) return;
   for (uint16_t i = 0; i < bytes; ++i) {
     uint32_t linear = sim::Machine::Linear(segment, static_cast<uint16_t>(offset + i));
     if (linear >= m.watched_from && linear < m.watched_to) ++m.watched_reads;
@@ -374,16 +418,19 @@ void WatchRead(uint16_t segment, uint16_t offset, uint16_t bytes) {
 }
 }  // namespace
 
+// Reads leave the pages unmarked: only writes need clearing at Reset.
 uint8_t PeekByte(uint16_t segment, uint16_t offset) {
   CountCall();
   WatchRead(segment, offset, 1);
-  return machine().At(segment, offset);
+  return machine().memory[sim::Machine::Linear(segment, offset)];
 }
 
 uint16_t PeekWord(uint16_t segment, uint16_t offset) {
   CountCall();
   WatchRead(segment, offset, 2);
-  return machine().Word(segment, offset);
+  const std::vector<uint8_t>& memory = machine().memory;
+  return static_cast<uint16_t>(memory[sim::Machine::Linear(segment, offset)] |
+                               memory[sim::Machine::Linear(segment, static_cast<uint16_t>(offset + 1))] << 8);
 }
 
 void PokeByte(uint16_t segment, uint16_t offset, uint8_t value) {
@@ -391,7 +438,7 @@ void PokeByte(uint16_t segment, uint16_t offset, uint8_t value) {
   sim::Machine& m = machine();
   uint32_t linear = sim::Machine::Linear(segment, offset);
   if (!m.MayWrite(linear)) m.violations.push_back({linear, value});
-  m.memory[linear] = value;
+  *m.Span(linear, 1) = value;
 }
 
 void PokeWord(uint16_t segment, uint16_t offset, uint16_t value) {
@@ -401,7 +448,10 @@ void PokeWord(uint16_t segment, uint16_t offset, uint16_t value) {
 
 uint16_t ProgramSegment() { return machine().program_psp; }
 
-char* CommandTailArea() { return reinterpret_cast<char*>(&machine().At(machine().program_psp, 0x80)); }
+char* CommandTailArea() {
+  sim::Machine& m = machine();
+  return reinterpret_cast<char*>(m.Span(sim::Machine::Linear(m.program_psp, 0x80), 0x80));
+}
 
 uint16_t ProgramParagraphs() { return machine().program_paragraphs; }
 

@@ -75,6 +75,11 @@ void ResetPrograms() {
   children.clear();
 }
 
+void ReleasePrograms() {
+  the_programs = Programs();
+  std::map<std::string, Child>().swap(children);
+}
+
 }  // namespace sim
 
 namespace platform {

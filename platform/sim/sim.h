@@ -109,8 +109,27 @@ class Machine {
   uint16_t program_paragraphs = 0x0300;  // what the program keeps
   void* transfer_area = nullptr;
 
-  // Memory.
-  uint8_t& At(uint16_t segment, uint16_t offset) { return memory[Linear(segment, offset)]; }
+  // Memory. Reset clears only the pages written since the last Reset, so
+  // every write goes through At, SetWord, SetVector, Span or the platform's
+  // pokes, which mark the pages they reach; reads may use memory directly.
+  uint8_t& At(uint16_t segment, uint16_t offset) {
+    uint32_t linear = Linear(segment, offset);
+    Touch(linear, 1);
+    return memory[linear];
+  }
+  // The bytes [linear, linear + count) for a host pointer that writes them;
+  // they must not run past the end of memory.
+  uint8_t* Span(uint32_t linear, uint32_t count) {
+    Touch(linear, count);
+    return &memory[linear];
+  }
+  void Touch(uint32_t linear, uint32_t count) {
+    uint32_t last = (linear + count - 1) >> kPageShift;
+    for (uint32_t page = linear >> kPageShift; page <= last && page < kPages; ++page) touched_pages[page] = 1;
+  }
+  static constexpr uint32_t kPageShift = 12;
+  static constexpr uint32_t kPages = (1u << 20) >> kPageShift;
+  uint8_t touched_pages[kPages] = {};
   static uint32_t Linear(uint16_t segment, uint16_t offset) {
     return ((static_cast<uint32_t>(segment) << 4) + offset) & 0xFFFFF;
   }
@@ -169,6 +188,11 @@ void Reset(const Config& config);
 RunResult Run();
 // Reset and Run in one.
 RunResult Run(const Config& config);
+// Gives back all the heap the machine's parts hold for a run (the memory
+// image stays), so that a run with Reset before and Release after leaves the
+// heap as it found it: the fuzzer then knows without a second run that
+// nothing leaked. Reset comes before the next Run.
+void Release();
 // A config with only the command tail set.
 Config WithTail(const std::string& tail);
 
@@ -219,6 +243,11 @@ class Files {
   // Directories on the way are made as needed.
   void AddFile(const std::string& path, uint32_t size, uint8_t attributes = attribute::kArchive);
   void AddDirectory(const std::string& path, uint8_t attributes = attribute::kDirectory);
+  // The same, false instead of an exception for a path the tree cannot take
+  // (no such drive, a file in the way, already there, not an 8.3 name); the
+  // directories made on the way stay.
+  bool TryAddFile(const std::string& path, uint32_t size, uint8_t attributes = attribute::kArchive);
+  bool TryAddDirectory(const std::string& path, uint8_t attributes = attribute::kDirectory);
   void SetCurrentDrive(char letter);
   // "C:\\UTIL\\BIN" makes UTIL\BIN drive C's current directory; "C:\\" its root.
   void SetCurrentDirectory(const std::string& path);
@@ -299,6 +328,11 @@ void ResetClock();
 void ResetFiles();
 void ResetPrograms();
 void ResetExpandedMemory();
+// And gives back its heap for Release.
+void ReleaseKeyboard();
+void ReleaseClock();
+void ReleaseFiles();
+void ReleasePrograms();
 
 }  // namespace sim
 
