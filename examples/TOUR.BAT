@@ -19,7 +19,8 @@ MAVO say "remainder %RESULT%."
 
 MAVO status all
 MAVO locate 6 4
-MAVO say "Today is %DOW%, %DOM%.%MONTH%.%YEAR%, and the time is %HOUR%:%MINUTE%:%SECOND%."
+MAVO say "Today is %DOW%, %DOM%.%MONTH%.%YEAR%, "
+MAVO say "and the time is %HOUR%:%MINUTE%:%SECOND%."
 MAVO locate 7 4
 MAVO say "Drive %DISK%, directory %DIR%, %DISKSPACE% bytes free."
 MAVO locate 8 4
@@ -37,7 +38,7 @@ MAVO say "Four frame styles to choose"
 MAVO color white on blue
 
 MAVO locate 16 4
-MAVO sendkey "Ada\13" MAVO.COM getstring NAME "SENDKEY types for GETSTRING:"
+MAVO sendkey "Ada\13" MAVO.COM getstring NAME "Keys typed by SENDKEY:"
 MAVO locate 17 4
 MAVO say "Hello, %NAME%! (keys fed to a program)"
 MAVO locate 19 4
