@@ -15,7 +15,8 @@ Two machines:
 The whole interface:
 
   result = machines.run('dosbox' or 'freedos', folder, ['call RUN.BAT'],
-                        timeout=30, ems=True, drive_d=False, screen=True)
+                        timeout=30, ems=True, drive_d=False, screen=True,
+                        saved_screen=None)
 
   folder    a host folder that becomes drive C: (fill it with
             prepare_drive(): MAVO.COM, the helpers and EL.BAT). After the
@@ -28,6 +29,11 @@ The whole interface:
             attribute) right after the last command, with SCREEN.COM from
             C:\\. On FreeDOS a machine stopped at its timeout still gives
             the screen of that moment.
+  saved_screen  DOSBox has no monitor to read a stopped machine's screen
+            from: a file name on C: where the commands' own helper
+            (TIMEUP.COM) saves the screen when the time is up. A run that
+            times out waits up to SAVED_SCREEN_GRACE seconds for it and
+            gives it as the screen; the file is not left in the folder.
 
   result.status   'ended' (the commands ran and the machine ended),
                   'timeout' (stopped at the timeout), 'reset' (the machine
@@ -190,7 +196,23 @@ def _dosbox_conf(ems):
         '[autoexec]', ''])
 
 
-def _run_dosbox(drive, commands, timeout, ems, drive_d, screen, window):
+# How long after its timeout a DOSBox run may take to save its screen.
+SAVED_SCREEN_GRACE = 5.0
+
+
+def _await_saved_screen(process, drive, name):
+    """Waits for the screen file a helper saves at the timeout; returns its
+    bytes, or None when it did not come (or the machine ended first)."""
+    deadline = time.monotonic() + SAVED_SCREEN_GRACE
+    while time.monotonic() < deadline and process.poll() is None:
+        path = find_on_drive(drive, name)
+        if path is not None and os.path.getsize(path) == SCREEN_BYTES:
+            return _take_file(drive, name)
+        time.sleep(0.05)
+    return None
+
+
+def _run_dosbox(drive, commands, timeout, ems, drive_d, screen, window, saved_screen=None):
     program = dosbox_program()
     if not program:
         return Result('error', 'dosbox is not installed (tools/install-deps installs it)')
@@ -228,12 +250,24 @@ def _run_dosbox(drive, commands, timeout, ems, drive_d, screen, window):
             if process.returncode != 0:
                 status, message = 'error', 'DOSBox ended with exit code %d' % process.returncode
         except subprocess.TimeoutExpired:
-            os.killpg(process.pid, signal.SIGKILL)
-            output, _ = process.communicate()
-            status, message = 'timeout', 'DOSBox did not end within %g s and was stopped' % timeout
+            late = _await_saved_screen(process, drive, saved_screen) if saved_screen else None
+            if process.poll() is None:
+                os.killpg(process.pid, signal.SIGKILL)
+                output, _ = process.communicate()
+                status, message = 'timeout', 'DOSBox did not end within %g s and was stopped' % timeout
+            else:
+                # It ended while the screen was awaited: slow, not hung.
+                output, _ = process.communicate()
+                status, message = 'ended', ''
+                if process.returncode != 0:
+                    status, message = 'error', 'DOSBox ended with exit code %d' % process.returncode
         elapsed = time.monotonic() - started
         alive = _take_file(drive, 'ALIVE.TXT') is not None
         shown = _take_file(drive, 'SCREEN.BIN') if screen else None
+        if saved_screen:
+            if status == 'timeout':
+                shown = late
+            _take_file(drive, saved_screen)
         return Result(status, message, alive, shown, elapsed, output.decode(errors='replace'))
     finally:
         shutil.rmtree(work, ignore_errors=True)
@@ -248,12 +282,14 @@ def available(dos):
     raise ValueError('no such DOS: %r' % dos)
 
 
-def run(dos, drive, commands, timeout=30.0, ems=True, drive_d=False, screen=False, window=False):
+def run(dos, drive, commands, timeout=30.0, ems=True, drive_d=False, screen=False, window=False,
+        saved_screen=None):
     """Runs the command lines on the folder as drive C: (see the module's
     description). window (DOSBox only) opens a real DOSBox window that stays
     at the prompt after the commands; nothing is then dumped or timed out."""
     if dos == 'dosbox':
-        return _run_dosbox(drive, list(commands), None if window else timeout, ems, drive_d, screen, window)
+        return _run_dosbox(drive, list(commands), None if window else timeout, ems, drive_d, screen, window,
+                           saved_screen)
     raise ValueError('no such DOS: %r' % dos)
 
 
