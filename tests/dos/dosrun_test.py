@@ -1,0 +1,279 @@
+#!/usr/bin/env python3
+"""End-to-end tests of tools/dosrun and of the other tools' command lines:
+each test runs a tool as a user would, from a folder of its own, and looks
+at what it printed, its exit status and the files it left.
+
+  dosrun_test.py --build BUILD [unittest arguments, e.g. -k Keys]
+
+The build folder must hold MAVO.COM and the helpers (dosrun runs with
+--no-build). The picture tests need the Python imaging library in the
+Python that runs this file.
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TOP = os.path.dirname(os.path.dirname(HERE))
+DOSRUN = os.path.join(TOP, 'tools', 'dosrun')
+BUILD = None
+
+
+def dosrun(folder, *args, timeout=60):
+    """Runs tools/dosrun in the folder; returns (status, stdout, stderr)."""
+    result = subprocess.run([DOSRUN, '--no-build', '--build', BUILD, '--no-colour'] + list(args),
+                            cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout)
+    return result.returncode, result.stdout.decode('utf-8'), result.stderr.decode('utf-8')
+
+
+def kept_drive(stderr):
+    match = re.search(r'^kept: (.*)$', stderr, re.M)
+    return match.group(1) if match else None
+
+
+class Folder(unittest.TestCase):
+    """Each test gets a folder for its batch files, removed afterwards, as
+    are the drives that --keep leaves."""
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix='mavo-dosrun-test-')
+        self.kept = []
+
+    def tearDown(self):
+        shutil.rmtree(self.folder, ignore_errors=True)
+        for drive in self.kept:
+            shutil.rmtree(os.path.dirname(drive), ignore_errors=True)
+
+    def batch(self, name, *lines):
+        with open(os.path.join(self.folder, name), 'w') as f:
+            f.write('\n'.join(lines) + '\n')
+        return name
+
+    def run_kept(self, *args):
+        status, out, err = dosrun(self.folder, '--keep', *args)
+        drive = kept_drive(err)
+        self.assertIsNotNone(drive, err)
+        self.kept.append(drive)
+        return status, out, err, drive
+
+    def status_line(self, err):
+        lines = [line for line in err.splitlines() if line.startswith('dosrun: ') and
+                 ('ended' in line or 'timed out' in line or 'reset' in line)]
+        self.assertEqual(len(lines), 1, err)
+        return lines[0]
+
+
+class Keys(Folder):
+    def test_three_lines_read_by_three_calls_and_a_pause(self):
+        self.batch('ASK.BAT', '@echo off',
+                   'MAVO getstring FIRST One?', 'MAVO getstring SECOND Two?', 'MAVO getstring THIRD Three?',
+                   'echo [%FIRST%][%SECOND%][%THIRD%]', 'pause', 'echo after the pause')
+        status, out, err = dosrun(self.folder, '--keys', 'ant\\13', '--keys', 'bee\\13cat\\13', '--keys', 'k',
+                                  '--timeout', '20', 'ASK.BAT')
+        self.assertEqual(status, 0, err)
+        self.assertIn('[ant][bee][cat]', out)
+        self.assertIn('after the pause', out)
+        self.assertRegex(self.status_line(err), r'^dosrun: ended after [0-9.]+ s$')
+
+    def test_keys_past_the_fifteenth_and_from_a_file(self):
+        # Forty keys on one line, then a file whose line ends are Enter.
+        with open(os.path.join(self.folder, 'keys.txt'), 'w') as f:
+            f.write('second line\nthird\n')
+        long_line = 'abcdefghijklmnopqrstuvwxyz0123456789ABCD'
+        self.batch('LONG.BAT', '@echo off', 'MAVO getstring A', 'MAVO getstring B', 'MAVO getstring C',
+                   'echo A=%A%', 'echo B=%B%', 'echo C=%C%')
+        status, out, err = dosrun(self.folder, '--keys', long_line + '\\13', '--keys-file', 'keys.txt',
+                                  '--timeout', '20', 'LONG.BAT')
+        self.assertEqual(status, 0, err)
+        self.assertIn('A=' + long_line + '\n', out)
+        self.assertIn('B=second line\n', out)
+        self.assertIn('C=third\n', out)
+
+    def test_full_key_codes_reach_an_int16_reader(self):
+        # F1, Escape with its scan code, a backslash, a plain character:
+        # KEYS R reads them through int 16h and writes each code as a word.
+        self.batch('CODES.BAT', '@echo off', 'KEYS R 4 > CODES.DAT')
+        status, out, err, drive = self.run_kept('--keys', '\\15104\\283\\\\a', '--timeout', '20', 'CODES.BAT')
+        self.assertEqual(status, 0, err)
+        with open(os.path.join(drive, 'CODES.DAT'), 'rb') as f:
+            self.assertEqual(f.read(), bytes.fromhex('003b 1b01 5c00 6100') + b'ok\r\n')
+        self.assertIn('written on C: CODES.DAT', out)
+
+    def test_a_pause_holds_the_next_key_back_for_a_second(self):
+        # TICKS keeps the tick count after the first line; the second line
+        # comes a pause later: 18 ticks, give or take the tick in progress.
+        self.batch('SLOW.BAT', '@echo off', 'MAVO getstring A', 'TICKS', 'MAVO getstring B',
+                   'TICKS 15 30', 'echo [%A%][%B%]')
+        status, out, err = dosrun(self.folder, '--keys', 'x\\13\\300y\\13', '--timeout', '20', 'SLOW.BAT')
+        self.assertEqual(status, 0, err)
+        self.assertIn('\nin\n', '\n' + out)
+        self.assertIn('[x][y]', out)
+
+
+class Timeouts(Folder):
+    def test_keys_that_run_out_leave_the_real_keyboard(self):
+        # One line typed, the second read waits for the empty keyboard
+        # until the time is up; the screen shows where it stopped.
+        self.batch('TWO.BAT', '@echo off', 'MAVO getstring A First?', 'MAVO getstring B Second?')
+        started = time.monotonic()
+        status, out, err = dosrun(self.folder, '--keys', 'one\\13', '--timeout', '2', 'TWO.BAT')
+        self.assertEqual(status, 3, err)
+        self.assertLess(time.monotonic() - started, 15)
+        self.assertEqual(self.status_line(err), 'dosrun: timed out after 2 s (the screen as it was then)')
+        self.assertEqual(out.splitlines()[:2], ['First? one', 'Second?'])
+
+    def test_a_loop_forever_is_stopped_and_shows_its_screen(self):
+        self.batch('LOOP.BAT', '@echo off', 'echo going round', ':again', 'MAVO calc 1 + 1', 'goto again')
+        status, out, err = dosrun(self.folder, '--timeout', '2', 'LOOP.BAT')
+        self.assertEqual(status, 3, err)
+        self.assertEqual(self.status_line(err), 'dosrun: timed out after 2 s (the screen as it was then)')
+        self.assertEqual(out.splitlines()[0], 'going round')
+
+    def test_a_loop_of_shell_commands_says_that_no_screen_could_be_had(self):
+        # DOSBox's own shell runs such a loop without running any DOS code,
+        # so nothing inside can save the screen.
+        self.batch('SPIN.BAT', '@echo off', ':again', 'goto again')
+        status, out, err = dosrun(self.folder, '--timeout', '2', 'SPIN.BAT')
+        self.assertEqual(status, 3, err)
+        self.assertRegex(self.status_line(err), r'^dosrun: timed out after 2 s; no screen could be had')
+        self.assertEqual(out, '')
+
+
+class Screen(Folder):
+    def test_only_what_the_batch_file_did(self):
+        self.batch('HELLO.BAT', '@echo off', 'echo first line', 'MAVO say second')
+        status, out, err = dosrun(self.folder, 'HELLO.BAT')
+        self.assertEqual(status, 0, err)
+        self.assertEqual(out.splitlines()[:2], ['first line', 'second'])
+        self.assertNotRegex(out, r'(?i)call|mount|HELLO')
+
+    def test_a_batch_file_that_shows_its_commands(self):
+        # As at a prompt: a blank line, then each command after the prompt.
+        self.batch('SHOW.BAT', 'echo shown')
+        status, out, err = dosrun(self.folder, 'SHOW.BAT')
+        self.assertEqual(status, 0, err)
+        self.assertEqual(out.splitlines()[:4], ['', '', 'C:\\>echo shown', 'shown'])
+        self.assertNotIn('call', out)
+
+
+class Names(Folder):
+    def test_a_long_lower_case_name_runs_under_a_derived_one(self):
+        self.batch('my first test.bat', '@echo off', 'echo I am %0')
+        status, out, err = dosrun(self.folder, 'my first test.bat')
+        self.assertEqual(status, 0, err)
+        self.assertIn('dosrun: my first test.bat runs as MYFIRS~1.BAT (a DOS 8.3 name)\n', err)
+        self.assertIn('I am MYFIRS~1.BAT', out)
+
+    def test_a_lower_case_dos_name_is_only_put_in_capitals(self):
+        self.batch('short.bat', '@echo off', 'echo I am %0')
+        status, out, err = dosrun(self.folder, 'short.bat')
+        self.assertEqual(status, 0, err)
+        self.assertNotIn('runs as', err)
+        self.assertIn('I am SHORT.BAT', out)
+
+    def test_names_that_collide_on_dos_are_refused(self):
+        for first, second in (('long batch file.bat', 'LONGBA~1.BAT'), ('two.bat', 'TWO.BAT')):
+            with self.subTest(first=first):
+                for name in (first, second):
+                    self.batch(name, 'echo %s' % name)
+                status, out, err = dosrun(self.folder, first)
+                self.assertEqual(status, 2, err)
+                self.assertRegex(err, r'^dosrun: .* rename one of them\n$')
+                self.assertEqual(out, '')
+                for name in (first, second):
+                    os.remove(os.path.join(self.folder, name))
+
+
+class Picture(Folder):
+    def test_png_cells_show_the_bios_font_in_the_text_colours(self):
+        from PIL import Image
+        self.batch('DRAW.BAT', '@echo off', 'MAVO color bright yellow on blue clear',
+                   'MAVO say "AMg"', 'MAVO box 3 1 3 10 1', 'MAVO color blinking white on red', 'MAVO locate 6 1',
+                   'MAVO say "W"')
+        status, out, err, drive = self.run_kept('--png', 'draw.png', 'DRAW.BAT')
+        self.assertEqual(status, 0, err)
+        with open(os.path.join(drive, 'FONT.BIN'), 'rb') as f:
+            font = f.read()
+        with open(os.path.join(drive, 'SCREEN.BIN'), 'rb') as f:
+            screen = f.read()
+        self.assertEqual(len(font), 4096)
+        picture = Image.open(os.path.join(self.folder, 'draw.png')).convert('RGB')
+        self.assertEqual(picture.size, (720, 400))
+        yellow, blue, white, red = (255, 255, 85), (0, 0, 170), (170, 170, 170), (255, 85, 85)
+
+        def cell(row, column):
+            return [[picture.getpixel((column * 9 + x, row * 16 + y)) for x in range(9)] for y in range(16)]
+
+        def expected(code, foreground, background):
+            rows = []
+            for y in range(16):
+                bits = font[code * 16 + y]
+                dots = [bool(bits & (0x80 >> x)) for x in range(8)]
+                dots.append(dots[7] if 0xC0 <= code <= 0xDF else False)
+                rows.append([foreground if d else background for d in dots])
+            return rows
+
+        for row, column, foreground, background in ((0, 0, yellow, blue), (0, 1, yellow, blue),
+                                                    (0, 2, yellow, blue), (2, 0, yellow, blue),
+                                                    (2, 5, yellow, blue), (5, 0, white, red)):
+            code = screen[(row * 80 + column) * 2]
+            with self.subTest(row=row, column=column, code=code):
+                self.assertEqual(cell(row, column), expected(code, foreground, background))
+        # The cells hold what was written: A, M, g, a frame's corner and
+        # line (9th column continued), and a blinking W on a bright red.
+        self.assertEqual([screen[i * 2] for i in (0, 1, 2, 160, 165, 400)],
+                         [ord('A'), ord('M'), ord('g'), 0xDA, 0xC4, ord('W')])
+        self.assertEqual(screen[801], 0xC7)
+
+
+TOOLS = ('tools/dosrun', 'tools/test', 'tools/fuzz', 'tools/install-deps', 'bench/run')
+
+
+class Help(unittest.TestCase):
+    def tool(self, tool, *args):
+        # A build folder that does not exist must stay so: nothing is built.
+        build = os.path.join(tempfile.gettempdir(), 'mavo-no-build-%d' % os.getpid())
+        env = dict(os.environ, MAVO_BUILD=build, MAVO_FUZZ_BUILD=build)
+        extra = ['--build', build] if tool in ('tools/dosrun', 'bench/run') and args[:1] != ('--help',) else []
+        result = subprocess.run([os.path.join(TOP, tool)] + list(args) + extra, env=env, cwd=TOP,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30)
+        self.assertFalse(os.path.exists(build), '%s built into %s' % (tool, build))
+        return result.returncode, result.stdout.decode(), result.stderr.decode()
+
+    def test_help_says_usage_and_builds_nothing(self):
+        for tool in TOOLS:
+            for option in ('--help', '-h'):
+                with self.subTest(tool=tool, option=option):
+                    status, out, err = self.tool(tool, option)
+                    self.assertEqual(status, 0, err)
+                    self.assertTrue(out.startswith('usage: ' + tool), out)
+
+    def test_wrong_options_get_one_line_and_status_2(self):
+        cases = [(tool, ['--no-such-option']) for tool in TOOLS]
+        cases += [('tools/fuzz', ['ten']), ('tools/fuzz', ['10s']), ('tools/fuzz', ['5', 'no_fuzzer']),
+                  ('tools/test', ['-j', 'many']), ('tools/dosrun', ['--timeout', 'soon', 'X.BAT'])]
+        for tool, args in cases:
+            with self.subTest(tool=tool, args=args):
+                status, out, err = self.tool(tool, *args)
+                self.assertEqual(status, 2, out + err)
+                self.assertEqual(len(err.splitlines()), 1, err)
+                self.assertEqual(out, '')
+
+
+def main():
+    global BUILD
+    arguments = sys.argv[1:]
+    if len(arguments) < 2 or arguments[0] != '--build':
+        sys.exit(__doc__)
+    BUILD = os.path.abspath(arguments[1])
+    unittest.main(argv=[sys.argv[0]] + arguments[2:], verbosity=2)
+
+
+if __name__ == '__main__':
+    main()
