@@ -200,8 +200,6 @@ class Picture(Folder):
         self.assertEqual(status, 0, err)
         with open(os.path.join(drive, 'FONT.BIN'), 'rb') as f:
             font = f.read()
-        with open(os.path.join(drive, 'SCREEN.BIN'), 'rb') as f:
-            screen = f.read()
         self.assertEqual(len(font), 4096)
         picture = Image.open(os.path.join(self.folder, 'draw.png')).convert('RGB')
         self.assertEqual(picture.size, (720, 400))
@@ -219,17 +217,15 @@ class Picture(Folder):
                 rows.append([foreground if d else background for d in dots])
             return rows
 
-        for row, column, foreground, background in ((0, 0, yellow, blue), (0, 1, yellow, blue),
-                                                    (0, 2, yellow, blue), (2, 0, yellow, blue),
-                                                    (2, 5, yellow, blue), (5, 0, white, red)):
-            code = screen[(row * 80 + column) * 2]
+        # What the batch file wrote: A, M, g, a frame's corner and line
+        # (their ninth column continues the eighth), and a blinking W, shown
+        # on the bright form of its red background; an empty cell.
+        for row, column, code, foreground, background in (
+                (0, 0, ord('A'), yellow, blue), (0, 1, ord('M'), yellow, blue), (0, 2, ord('g'), yellow, blue),
+                (2, 0, 0xDA, yellow, blue), (2, 5, 0xC4, yellow, blue), (5, 0, ord('W'), white, red),
+                (10, 40, ord(' '), yellow, blue)):
             with self.subTest(row=row, column=column, code=code):
                 self.assertEqual(cell(row, column), expected(code, foreground, background))
-        # The cells hold what was written: A, M, g, a frame's corner and
-        # line (9th column continued), and a blinking W on a bright red.
-        self.assertEqual([screen[i * 2] for i in (0, 1, 2, 160, 165, 400)],
-                         [ord('A'), ord('M'), ord('g'), 0xDA, 0xC4, ord('W')])
-        self.assertEqual(screen[801], 0xC7)
 
 
 TOOLS = ('tools/dosrun', 'tools/test', 'tools/fuzz', 'tools/install-deps', 'bench/run')
