@@ -4,10 +4,18 @@
 --   underlined, without a number.
 -- * The other headings of levels 1 and 2 get section numbers and an underline of "="
 --   or "-", level 1 in capitals, so that they stand out in a text file.
+-- * Inline code keeps single blanks where the Markdown breaks its lines.
 -- * The comment <!-- contents --> becomes the list of level-1 sections.
 -- * The code block after a comment <!-- example: PATH --> gets the text of
 --   the file PATH (relative to the folder pandoc runs in), so that the text
 --   manual always shows the example files as they are.
+
+-- Inline code that the Markdown breaks across lines reads as one run of
+-- text, with single blanks.
+function Code(code)
+  code.text = code.text:gsub("%s+", " ")
+  return code
+end
 
 local function heading_text(numbers, level, header)
   local text = pandoc.utils.stringify(header)
