@@ -105,6 +105,16 @@ class Keys(Folder):
             self.assertEqual(f.read(), bytes.fromhex('003b 1b01 5c00 6100') + b'ok\r\n')
         self.assertIn('written on C: CODES.DAT', out)
 
+    def test_a_typed_key_ends_a_hold_and_stays_for_the_next_reader(self):
+        # HOLD asks DOS whether a key waits, which DOSBox answers from the
+        # BIOS buffer alone, without int 16h.
+        self.batch('HOLD.BAT', '@echo off', 'MAVO hold 30 waiting', 'MAVO getstring A', 'echo [%A%]')
+        started = time.monotonic()
+        status, out, err = dosrun(self.folder, '--keys', 'x\\13', '--timeout', '40', 'HOLD.BAT')
+        self.assertEqual(status, 0, err)
+        self.assertLess(time.monotonic() - started, 20)
+        self.assertIn('[x]', out)
+
     def test_a_pause_holds_the_next_key_back_for_a_second(self):
         # TICKS keeps the tick count after the first line; the second line
         # comes a pause later: 18 ticks, give or take the tick in progress.
