@@ -94,7 +94,8 @@ void QueryFreeSpace(const char* drive_text, char* destination) {
   platform::DiskFree space = platform::GetDiskFreeSpace(drive);
   uint32_t bytes = 0;
   if (space.sectors_per_cluster != 0xFFFF) {
-    uint16_t cluster = static_cast<uint16_t>(space.sectors_per_cluster * space.bytes_per_sector);
+    // The product in unsigned arithmetic: as int it could overflow.
+    uint16_t cluster = static_cast<uint16_t>(static_cast<uint32_t>(space.sectors_per_cluster) * space.bytes_per_sector);
     bytes = static_cast<uint32_t>(cluster) * space.available_clusters;
   }
   FormatDecimal(static_cast<int32_t>(bytes), destination);

@@ -97,6 +97,8 @@ void SundayMorning() {
   files().AddDrive('C', sim::DriveSpace{4, 512, 1000, 2000});  // 2048000
   files().AddDrive('D', sim::DriveSpace{64, 512, 65535, 65535});  // 2147450880
   files().AddDrive('E', sim::DriveSpace{128, 512, 100, 100});  // 64 KB clusters
+  // Figures no DOS gives, whose product passes 31 bits: FFFD0002h.
+  files().AddDrive('F', sim::DriveSpace{65534, 65535, 1000, 1000});
   files().AddFile("C:\\UTIL\\BIN\\A.BAT", 100);
   files().AddFile("C:\\UTIL\\BIN\\B.BAT", 20);
   files().AddFile("C:\\UTIL\\BIN\\C.TXT", 3);
@@ -158,6 +160,7 @@ TEST(StatusTest, EachValueIsStoredAsItsText) {
       {" status diskspace Q:", nullptr, "DISKSPACE", "0"},
       // Bytes per cluster keep their low 16 bits.
       {" status diskspace E:", nullptr, "DISKSPACE", "0"},
+      {" status diskspace F:", nullptr, "DISKSPACE", "2000"},
       {" status clear diskspace D:", nullptr, "DISKSPACE", "2147450880"},
       {" status emmfree", nullptr, "EMMFREE", "1048576"},
       {" status emmstatus", nullptr, "EMMSTATUS", "T"},
