@@ -1,6 +1,7 @@
 // The file system: an arbitrary tree of directories and files, with names
 // that collide with the words the program iterates over, any attributes and
-// sizes, drives that exist or not, for STATUS, FILESIZE and COLOR.
+// sizes, drives that exist or not, for STATUS, FILESIZE and COLOR; and the
+// rest of what STATUS reads: drive space, the clock, expanded memory.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <stdexcept>
@@ -58,6 +59,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     if (input.ConsumeBool()) files.SetCurrentDirectory(PathFrom(input));
   } catch (const std::invalid_argument&) {
+  }
+  // What else STATUS asks the machine: a drive's space in any figures, the
+  // clock anywhere in DOS's range, an expanded-memory manager that is absent
+  // or answers with errors.
+  if (input.ConsumeBool()) {
+    sim::DriveSpace space;
+    space.sectors_per_cluster = input.ConsumeIntegral<uint16_t>();
+    space.bytes_per_sector = input.ConsumeIntegral<uint16_t>();
+    space.available_clusters = input.ConsumeIntegral<uint16_t>();
+    space.total_clusters = input.ConsumeIntegral<uint16_t>();
+    files.AddDrive(static_cast<char>('A' + input.ConsumeIntegralInRange(0, 3)), space);
+  }
+  if (input.ConsumeBool()) {
+    platform::Date date;
+    date.year = input.ConsumeIntegralInRange<uint16_t>(1980, 2099);
+    date.month = input.ConsumeIntegralInRange<uint8_t>(1, 12);
+    date.day = input.ConsumeIntegralInRange<uint8_t>(1, 31);
+    date.day_of_week = input.ConsumeIntegralInRange<uint8_t>(0, 6);
+    uint8_t hour = input.ConsumeIntegralInRange<uint8_t>(0, 23);
+    uint8_t minute = input.ConsumeIntegralInRange<uint8_t>(0, 59);
+    sim::SetClock(date, hour, minute, input.ConsumeIntegralInRange<uint8_t>(0, 59));
+  }
+  if (input.ConsumeBool()) {
+    sim::ExpandedMemory& ems = sim::ems();
+    if (input.ConsumeBool()) ems.Remove();
+    ems.status = input.ConsumeIntegral<uint8_t>();
+    ems.page_count_status = input.ConsumeIntegral<uint8_t>();
+    ems.free_pages = input.ConsumeIntegral<uint16_t>();
   }
   fuzz::Before before = fuzz::Capture(tail);
   fuzz::Check(sim::Run(), before);

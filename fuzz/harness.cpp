@@ -172,6 +172,8 @@ void Check(const sim::RunResult& result, const Before& before) {
              m.violations[0].value, m.violations[0].address);
     Fail(before, text);
   }
+  if (sim::ems().calls_without_manager != 0)
+    Fail(before, "an expanded-memory call went through the vector with no manager installed");
   if (!platform::SameFarPointer(m.Vector(0x16), before.keyboard))
     Fail(before, "the keyboard vector was not restored");
 

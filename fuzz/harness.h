@@ -1,8 +1,9 @@
 // What every fuzzer checks after a whole run of the program in the simulated
 // DOS: it ended through termination with exit code 0 within the run's bound
-// of platform calls, it wrote no memory it does not own, both environment
-// blocks are well formed, the keyboard vector is what it was, and no variable
-// changed but those the action sets or removes.
+// of platform calls, it wrote no memory it does not own, it made no
+// expanded-memory call without a manager, both environment blocks are well
+// formed, the keyboard vector is what it was, and no variable changed but
+// those the action sets or removes.
 #ifndef MAVO_FUZZ_HARNESS_H
 #define MAVO_FUZZ_HARNESS_H
 
