@@ -20,6 +20,9 @@ import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import machines  # noqa: E402
+
 TOP = os.path.dirname(os.path.dirname(HERE))
 DOSRUN = os.path.join(TOP, 'tools', 'dosrun')
 BUILD = None
@@ -39,7 +42,15 @@ def kept_drive(stderr):
 
 class Folder(unittest.TestCase):
     """Each test gets a folder for its batch files, removed afterwards, as
-    are the drives that --keep leaves."""
+    are the drives that --keep leaves. The tests run in DOSBox; their
+    FreeDOS forms below run them again on FreeDOS."""
+
+    dos = 'dosbox'
+    # A timeout that a short run outlasts: FreeDOS boots first.
+    short = '2'
+
+    def dosrun(self, *args):
+        return dosrun(self.folder, '--dos', self.dos, *args)
 
     def setUp(self):
         self.folder = tempfile.mkdtemp(prefix='mavo-dosrun-test-')
@@ -51,12 +62,12 @@ class Folder(unittest.TestCase):
             shutil.rmtree(os.path.dirname(drive), ignore_errors=True)
 
     def batch(self, name, *lines):
-        with open(os.path.join(self.folder, name), 'w') as f:
+        with open(os.path.join(self.folder, name), 'w', encoding='cp437') as f:
             f.write('\n'.join(lines) + '\n')
         return name
 
     def run_kept(self, *args):
-        status, out, err = dosrun(self.folder, '--keep', *args)
+        status, out, err = self.dosrun('--keep', *args)
         drive = kept_drive(err)
         self.assertIsNotNone(drive, err)
         self.kept.append(drive)
@@ -74,7 +85,7 @@ class Keys(Folder):
         self.batch('ASK.BAT', '@echo off',
                    'MAVO getstring FIRST One?', 'MAVO getstring SECOND Two?', 'MAVO getstring THIRD Three?',
                    'echo [%FIRST%][%SECOND%][%THIRD%]', 'pause', 'echo after the pause')
-        status, out, err = dosrun(self.folder, '--keys', 'ant\\13', '--keys', 'bee\\13cat\\13', '--keys', 'k',
+        status, out, err = self.dosrun('--keys', 'ant\\13', '--keys', 'bee\\13cat\\13', '--keys', 'k',
                                   '--timeout', '20', 'ASK.BAT')
         self.assertEqual(status, 0, err)
         self.assertIn('[ant][bee][cat]', out)
@@ -88,7 +99,7 @@ class Keys(Folder):
         long_line = 'abcdefghijklmnopqrstuvwxyz0123456789ABCD'
         self.batch('LONG.BAT', '@echo off', 'MAVO getstring A', 'MAVO getstring B', 'MAVO getstring C',
                    'echo A=%A%', 'echo B=%B%', 'echo C=%C%')
-        status, out, err = dosrun(self.folder, '--keys', long_line + '\\13', '--keys-file', 'keys.txt',
+        status, out, err = self.dosrun('--keys', long_line + '\\13', '--keys-file', 'keys.txt',
                                   '--timeout', '20', 'LONG.BAT')
         self.assertEqual(status, 0, err)
         self.assertIn('A=' + long_line + '\n', out)
@@ -110,7 +121,7 @@ class Keys(Folder):
         # BIOS buffer alone, without int 16h.
         self.batch('HOLD.BAT', '@echo off', 'MAVO hold 30 waiting', 'MAVO getstring A', 'echo [%A%]')
         started = time.monotonic()
-        status, out, err = dosrun(self.folder, '--keys', 'x\\13', '--timeout', '40', 'HOLD.BAT')
+        status, out, err = self.dosrun('--keys', 'x\\13', '--timeout', '40', 'HOLD.BAT')
         self.assertEqual(status, 0, err)
         self.assertLess(time.monotonic() - started, 20)
         self.assertIn('[x]', out)
@@ -120,7 +131,7 @@ class Keys(Folder):
         # comes a pause later: 18 ticks, give or take the tick in progress.
         self.batch('SLOW.BAT', '@echo off', 'MAVO getstring A', 'TICKS', 'MAVO getstring B',
                    'TICKS 15 30', 'echo [%A%][%B%]')
-        status, out, err = dosrun(self.folder, '--keys', 'x\\13\\300y\\13', '--timeout', '20', 'SLOW.BAT')
+        status, out, err = self.dosrun('--keys', 'x\\13\\300y\\13', '--timeout', '20', 'SLOW.BAT')
         self.assertEqual(status, 0, err)
         self.assertIn('\nin\n', '\n' + out)
         self.assertIn('[x][y]', out)
@@ -132,33 +143,39 @@ class Timeouts(Folder):
         # until the time is up; the screen shows where it stopped.
         self.batch('TWO.BAT', '@echo off', 'MAVO getstring A First?', 'MAVO getstring B Second?')
         started = time.monotonic()
-        status, out, err = dosrun(self.folder, '--keys', 'one\\13', '--timeout', '2', 'TWO.BAT')
+        status, out, err = self.dosrun('--keys', 'one\\13', '--timeout', self.short, 'TWO.BAT')
         self.assertEqual(status, 3, err)
         self.assertLess(time.monotonic() - started, 15)
-        self.assertEqual(self.status_line(err), 'dosrun: timed out after 2 s (the screen as it was then)')
+        self.assertEqual(self.status_line(err), 'dosrun: timed out after %s s (the screen as it was then)' % self.short)
         self.assertEqual(out.splitlines()[:2], ['First? one', 'Second?'])
 
     def test_a_loop_forever_is_stopped_and_shows_its_screen(self):
         self.batch('LOOP.BAT', '@echo off', 'echo going round', ':again', 'MAVO calc 1 + 1', 'goto again')
-        status, out, err = dosrun(self.folder, '--timeout', '2', 'LOOP.BAT')
+        status, out, err = self.dosrun('--timeout', self.short, 'LOOP.BAT')
         self.assertEqual(status, 3, err)
-        self.assertEqual(self.status_line(err), 'dosrun: timed out after 2 s (the screen as it was then)')
+        self.assertEqual(self.status_line(err), 'dosrun: timed out after %s s (the screen as it was then)' % self.short)
         self.assertEqual(out.splitlines()[0], 'going round')
 
-    def test_a_loop_of_shell_commands_says_that_no_screen_could_be_had(self):
+    def test_a_loop_of_shell_commands(self):
         # DOSBox's own shell runs such a loop without running any DOS code,
-        # so nothing inside can save the screen.
-        self.batch('SPIN.BAT', '@echo off', ':again', 'goto again')
-        status, out, err = dosrun(self.folder, '--timeout', '2', 'SPIN.BAT')
+        # so nothing inside can save the screen; QEMU's monitor reads it.
+        self.batch('SPIN.BAT', '@echo off', 'echo spinning', ':again', 'goto again')
+        status, out, err = self.dosrun('--timeout', self.short, 'SPIN.BAT')
         self.assertEqual(status, 3, err)
-        self.assertRegex(self.status_line(err), r'^dosrun: timed out after 2 s; no screen could be had')
-        self.assertEqual(out, '')
+        if self.dos == 'dosbox':
+            self.assertRegex(self.status_line(err),
+                             r'^dosrun: timed out after %s s; no screen could be had' % self.short)
+            self.assertEqual(out, '')
+        else:
+            self.assertEqual(self.status_line(err),
+                             'dosrun: timed out after %s s (the screen as it was then)' % self.short)
+            self.assertEqual(out.splitlines()[0], 'spinning')
 
 
 class Screen(Folder):
     def test_only_what_the_batch_file_did(self):
         self.batch('HELLO.BAT', '@echo off', 'echo first line', 'MAVO say second')
-        status, out, err = dosrun(self.folder, 'HELLO.BAT')
+        status, out, err = self.dosrun('HELLO.BAT')
         self.assertEqual(status, 0, err)
         self.assertEqual(out.splitlines()[:2], ['first line', 'second'])
         self.assertNotRegex(out, r'(?i)call|mount|HELLO')
@@ -166,7 +183,7 @@ class Screen(Folder):
     def test_a_batch_file_that_shows_its_commands(self):
         # As at a prompt: a blank line, then each command after the prompt.
         self.batch('SHOW.BAT', 'echo shown')
-        status, out, err = dosrun(self.folder, 'SHOW.BAT')
+        status, out, err = self.dosrun('SHOW.BAT')
         self.assertEqual(status, 0, err)
         self.assertEqual(out.splitlines()[:4], ['', '', 'C:\\>echo shown', 'shown'])
         self.assertNotIn('call', out)
@@ -175,14 +192,14 @@ class Screen(Folder):
 class Names(Folder):
     def test_a_long_lower_case_name_runs_under_a_derived_one(self):
         self.batch('my first test.bat', '@echo off', 'echo I am %0')
-        status, out, err = dosrun(self.folder, 'my first test.bat')
+        status, out, err = self.dosrun('my first test.bat')
         self.assertEqual(status, 0, err)
         self.assertIn('dosrun: my first test.bat runs as MYFIRS~1.BAT (a DOS 8.3 name)\n', err)
         self.assertIn('I am MYFIRS~1.BAT', out)
 
     def test_a_lower_case_dos_name_is_only_put_in_capitals(self):
         self.batch('short.bat', '@echo off', 'echo I am %0')
-        status, out, err = dosrun(self.folder, 'short.bat')
+        status, out, err = self.dosrun('short.bat')
         self.assertEqual(status, 0, err)
         self.assertNotIn('runs as', err)
         self.assertIn('I am SHORT.BAT', out)
@@ -192,7 +209,7 @@ class Names(Folder):
             with self.subTest(first=first):
                 for name in (first, second):
                     self.batch(name, 'echo %s' % name)
-                status, out, err = dosrun(self.folder, first)
+                status, out, err = self.dosrun(first)
                 self.assertEqual(status, 2, err)
                 self.assertRegex(err, r'^dosrun: .* rename one of them\n$')
                 self.assertEqual(out, '')
@@ -200,12 +217,23 @@ class Names(Folder):
                     os.remove(os.path.join(self.folder, name))
 
 
+YELLOW, BLUE, WHITE, RED, BLACK = (255, 255, 85), (0, 0, 170), (170, 170, 170), (255, 85, 85), (0, 0, 0)
+
+
 class Picture(Folder):
+    # What the batch file writes, and cells of it as (row, column, code,
+    # foreground, background): A, M, g, a frame's corner and line (their
+    # ninth column continues the eighth), and a blinking W, shown on the
+    # bright form of its red background; an empty cell.
+    lines = ('@echo off', 'MAVO color bright yellow on blue clear', 'MAVO say "AMg"', 'MAVO box 3 1 3 10 1',
+             'MAVO color blinking white on red', 'MAVO locate 6 1', 'MAVO say "W"')
+    cells = ((0, 0, ord('A'), YELLOW, BLUE), (0, 1, ord('M'), YELLOW, BLUE), (0, 2, ord('g'), YELLOW, BLUE),
+             (2, 0, 0xDA, YELLOW, BLUE), (2, 5, 0xC4, YELLOW, BLUE), (5, 0, ord('W'), WHITE, RED),
+             (10, 40, ord(' '), YELLOW, BLUE))
+
     def test_png_cells_show_the_bios_font_in_the_text_colours(self):
         from PIL import Image
-        self.batch('DRAW.BAT', '@echo off', 'MAVO color bright yellow on blue clear',
-                   'MAVO say "AMg"', 'MAVO box 3 1 3 10 1', 'MAVO color blinking white on red', 'MAVO locate 6 1',
-                   'MAVO say "W"')
+        self.batch('DRAW.BAT', *self.lines)
         status, out, err, drive = self.run_kept('--png', 'draw.png', 'DRAW.BAT')
         self.assertEqual(status, 0, err)
         with open(os.path.join(drive, 'FONT.BIN'), 'rb') as f:
@@ -213,7 +241,6 @@ class Picture(Folder):
         self.assertEqual(len(font), 4096)
         picture = Image.open(os.path.join(self.folder, 'draw.png')).convert('RGB')
         self.assertEqual(picture.size, (720, 400))
-        yellow, blue, white, red = (255, 255, 85), (0, 0, 170), (170, 170, 170), (255, 85, 85)
 
         def cell(row, column):
             return [[picture.getpixel((column * 9 + x, row * 16 + y)) for x in range(9)] for y in range(16)]
@@ -227,15 +254,55 @@ class Picture(Folder):
                 rows.append([foreground if d else background for d in dots])
             return rows
 
-        # What the batch file wrote: A, M, g, a frame's corner and line
-        # (their ninth column continues the eighth), and a blinking W, shown
-        # on the bright form of its red background; an empty cell.
-        for row, column, code, foreground, background in (
-                (0, 0, ord('A'), yellow, blue), (0, 1, ord('M'), yellow, blue), (0, 2, ord('g'), yellow, blue),
-                (2, 0, 0xDA, yellow, blue), (2, 5, 0xC4, yellow, blue), (5, 0, ord('W'), white, red),
-                (10, 40, ord(' '), yellow, blue)):
+        for row, column, code, foreground, background in self.cells:
             with self.subTest(row=row, column=column, code=code):
                 self.assertEqual(cell(row, column), expected(code, foreground, background))
+
+
+# The same tests on FreeDOS under QEMU, where it can run here.
+FREEDOS_MISSING = machines.available('freedos')
+on_freedos = unittest.skipIf(FREEDOS_MISSING, 'FreeDOS: %s' % FREEDOS_MISSING)
+
+
+@on_freedos
+class FreeDOSKeys(Keys):
+    dos, short = 'freedos', '5'
+
+
+@on_freedos
+class FreeDOSTimeouts(Timeouts):
+    dos, short = 'freedos', '5'
+
+
+@on_freedos
+class FreeDOSScreen(Screen):
+    dos = 'freedos'
+
+
+@on_freedos
+class FreeDOSPicture(Picture):
+    # Without an ANSI driver the colours stay grey on black: the frame is
+    # typed in code page 437.
+    dos = 'freedos'
+    lines = ('@echo off', 'echo AMg', 'echo \u250c\u2500\u2510')
+    cells = ((0, 0, ord('A'), WHITE, BLACK), (0, 1, ord('M'), WHITE, BLACK), (0, 2, ord('g'), WHITE, BLACK),
+             (1, 0, 0xDA, WHITE, BLACK), (1, 1, 0xC4, WHITE, BLACK), (10, 40, ord(' '), WHITE, BLACK))
+
+
+@on_freedos
+class FreeDOSReset(Folder):
+    dos = 'freedos'
+
+    def test_a_crash_that_resets_the_machine(self):
+        # A program that jumps to the processor's start address, FFFF:0000.
+        with open(os.path.join(self.folder, 'BOOM.COM'), 'wb') as f:
+            f.write(bytes.fromhex('ea0000ffff'))
+        self.batch('BOOM.BAT', '@echo off', 'echo about to reset', 'BOOM')
+        status, out, err = self.dosrun('--timeout', '30', 'BOOM.BAT')
+        self.assertEqual(status, 4, err)
+        self.assertRegex(self.status_line(err), r'^dosrun: the machine reset after [0-9.]+ s '
+                                                r'\(the screen as it was then\)$')
+        self.assertEqual(out.splitlines()[0], 'about to reset')
 
 
 TOOLS = ('tools/dosrun', 'tools/test', 'tools/fuzz', 'tools/install-deps', 'bench/run')
@@ -278,7 +345,11 @@ def main():
     if len(arguments) < 2 or arguments[0] != '--build':
         sys.exit(__doc__)
     BUILD = os.path.abspath(arguments[1])
-    unittest.main(argv=[sys.argv[0]] + arguments[2:], verbosity=2)
+    program = unittest.main(argv=[sys.argv[0]] + arguments[2:], verbosity=2, exit=False)
+    result = program.result
+    if result.testsRun == 0:
+        sys.exit('no test matched %s' % ' '.join(arguments[2:]))
+    sys.exit(0 if result.wasSuccessful() else 1)
 
 
 if __name__ == '__main__':
