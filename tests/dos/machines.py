@@ -9,7 +9,7 @@ Two machines:
              Z:\\;C:\\.
   'freedos'  FreeDOS under QEMU: a copy of the FreeDOS boot floppy starts
              the machine, the folder's files are copied onto a FAT16 hard
-             disk image that FreeDOS makes C:, PATH is C:\\;A:\\, and after
+             disk image that FreeDOS makes C:, PATH is A:\\;C:\\, and after
              the run the disk's files are copied back into the folder.
 
 The whole interface:
@@ -55,6 +55,7 @@ import os
 import re
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -64,7 +65,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 TOP = os.path.dirname(os.path.dirname(HERE))
 EL_BAT = os.path.join(HERE, 'EL.BAT')
 SCREEN_BYTES = 80 * 25 * 2
-DOSES = ('dosbox',)
+DOSES = ('dosbox', 'freedos')
 DOS_NAME = re.compile(r'^[A-Za-z0-9_$~!#%&\-{}()@\'^`]{1,8}(\.[A-Za-z0-9_$~!#%&\-{}()@\'^`]{1,3})?$')
 
 
@@ -273,13 +274,316 @@ def _run_dosbox(drive, commands, timeout, ems, drive_d, screen, window, saved_sc
         shutil.rmtree(work, ignore_errors=True)
 
 
+# FreeDOS under QEMU
+
+FLOPPY_BYTES = 1474560
+# The hard disks: 32 cylinders of 16 heads and 63 sectors, one FAT16
+# partition (type 06h) from sector 2048 to the end. QEMU takes the geometry
+# from the partition entry's CHS values, and FreeDOS, finding them real,
+# does not complain.
+DISK_HEADS, DISK_SECTORS, DISK_CYLINDERS = 16, 63, 32
+DISK_START = 2048
+# The exit helper, A:\QEMUEND.COM: mov dx,0F4h; mov al,2Ah; out dx,al;
+# jmp $. QEMU's isa-debug-exit device at port F4h then ends with status
+# 2Ah * 2 + 1, which no other ending gives (QEMU's own errors give 1). A
+# reset (-no-reboot) stops the machine instead (-action shutdown=pause), so
+# that the screen of the crash can still be saved.
+EXIT_PROGRAM = bytes.fromhex('baf400b02aeeebfe')
+EXIT_STATUS = 0x2A * 2 + 1
+# Only short names on the disks, in capitals, as DOS itself makes them.
+MTOOLS_ENV = {'MTOOLS_NO_VFAT': '1', 'MTOOLS_SKIP_CHECK': '1'}
+
+_image_checked = {}
+
+
+def qemu_program():
+    return shutil.which('qemu-system-i386')
+
+
+def freedos_image():
+    """(path, problem, fatal) of the FreeDOS boot floppy: the file that
+    MAVO_FREEDOS_IMAGE names, else ../shared/freedos/BOOT144.IMG beside the
+    repository. problem is '' for a usable image, else one line naming the
+    file and what is wrong with it; fatal tells a missing or damaged image
+    that was asked for (a failure) from no image at all (the FreeDOS lane
+    simply does not run)."""
+    named = os.environ.get('MAVO_FREEDOS_IMAGE')
+    path = os.path.abspath(named or os.path.join(TOP, '..', 'shared', 'freedos', 'BOOT144.IMG'))
+    if path in _image_checked:
+        return (path,) + _image_checked[path]
+    if not os.path.exists(path):
+        if named:
+            verdict = ('the FreeDOS image %s (MAVO_FREEDOS_IMAGE) does not exist' % path, True)
+        else:
+            verdict = ('no FreeDOS image: MAVO_FREEDOS_IMAGE is not set and %s does not exist' % path, False)
+    else:
+        verdict = (_damage(path), True)
+    _image_checked[path] = verdict
+    return (path,) + verdict
+
+
+def _damage(path):
+    """'' for a boot floppy that holds what the FreeDOS machine needs, else
+    one line saying what is wrong with it."""
+    if not shutil.which('mdir'):
+        return ''   # the caller says that mtools is missing
+    size = os.path.getsize(path)
+    if size != FLOPPY_BYTES:
+        return 'the FreeDOS image %s is damaged: %d bytes, not the %d of a 1.44 MB floppy' % (
+            path, size, FLOPPY_BYTES)
+    listing = subprocess.run(['mdir', '-b', '-i', path, '::'], stdout=subprocess.PIPE,
+                             stderr=subprocess.STDOUT, env=dict(os.environ, **MTOOLS_ENV))
+    names = {line.strip().upper().lstrip(':/\\') for line in listing.stdout.decode(errors='replace').splitlines()}
+    if listing.returncode != 0:
+        return 'the FreeDOS image %s is damaged: no FAT file system on it (%s)' % (
+            path, listing.stdout.decode(errors='replace').strip().splitlines()[-1:])
+    lacking = [n for n in ('KERNEL.SYS', 'COMMAND.COM', 'CONFIG.SYS') if n not in names]
+    if lacking:
+        return 'the FreeDOS image %s is damaged: it lacks %s' % (path, ', '.join(lacking))
+    return ''
+
+
+def _mtools(*args, **kwargs):
+    result = subprocess.run(list(args), stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                            env=dict(os.environ, **MTOOLS_ENV), **kwargs)
+    if result.returncode != 0:
+        raise RuntimeError('%s failed: %s' % (' '.join(args), result.stdout.decode(errors='replace').strip()))
+    return result.stdout.decode(errors='replace')
+
+
+def _chs(lba):
+    cylinder = lba // (DISK_HEADS * DISK_SECTORS)
+    head = lba // DISK_SECTORS % DISK_HEADS
+    sector = lba % DISK_SECTORS + 1
+    return bytes([head, sector | (cylinder >> 2 & 0xC0), cylinder & 0xFF])
+
+
+def _make_disk(path, label):
+    """An empty hard disk image: a partition table with one FAT16
+    partition, formatted."""
+    total = DISK_CYLINDERS * DISK_HEADS * DISK_SECTORS
+    mbr = bytearray(512)
+    mbr[0x1BE:0x1CE] = (b'\x00' + _chs(DISK_START) + b'\x06' + _chs(total - 1)
+                        + (DISK_START).to_bytes(4, 'little') + (total - DISK_START).to_bytes(4, 'little'))
+    mbr[510:512] = b'\x55\xaa'
+    with open(path, 'wb') as f:
+        f.write(mbr)
+        f.truncate(total * 512)
+    # Two sectors a cluster keep the partition above FAT12's cluster count.
+    _mtools('mformat', '-i', _partition(path), '-T', str(total - DISK_START), '-h', str(DISK_HEADS),
+            '-s', str(DISK_SECTORS), '-H', str(DISK_START), '-c', '2', '-v', label, '::')
+
+
+def _partition(path):
+    return '%s@@%d' % (path, DISK_START * 512)
+
+
+def _fill_disk(image, folder):
+    names = sorted(os.listdir(folder))
+    if names:
+        _mtools('mcopy', '-s', '-m', '-i', _partition(image), *[os.path.join(folder, n) for n in names], '::')
+
+
+def _read_disk(image, folder):
+    """Makes the folder hold what the disk holds."""
+    for name in os.listdir(folder):
+        path = os.path.join(folder, name)
+        if os.path.isdir(path) and not os.path.islink(path):
+            shutil.rmtree(path)
+        else:
+            os.remove(path)
+    if _mtools('mdir', '-b', '-i', _partition(image), '::').strip():
+        _mtools('mcopy', '-s', '-m', '-n', '-i', _partition(image), '::*', folder)
+
+
+def _freedos_config(ems):
+    """CONFIG.SYS of the floppy: the shipped one, with no wait for F5/F8 at
+    boot, the EMS manager only when expanded memory is wanted, and the
+    interpreter's environment as large as DOSBox's."""
+    lines = ['SWITCHES=/F /N', 'DOS=HIGH', 'FILES=20', 'BUFFERS=20', 'DEVICE=A:\\HIMEMX.EXE']
+    if ems:
+        lines.append('DEVICE=A:\\JEMM386.EXE')
+    # A master environment of 1088 bytes, as large as DOSBox's, so that a
+    # case that fills it holds on both.
+    lines.append('SHELL=A:\\COMMAND.COM /E:1088 /P')
+    return lines
+
+
+class _Monitor:
+    """A connection to QEMU's human monitor, to watch whether the machine
+    stopped at a reset and to save the screen of a machine that did not
+    end by itself."""
+
+    def __init__(self, path, process):
+        self.sock = None
+        self.buffer = b''
+        deadline = time.monotonic() + 5
+        while process.poll() is None and time.monotonic() < deadline:
+            try:
+                sock = socket.socket(socket.AF_UNIX)
+                sock.settimeout(5)
+                sock.connect(path)
+                self.sock = sock
+                self._answer()
+                return
+            except OSError:
+                sock.close()
+                time.sleep(0.05)
+
+    def _answer(self):
+        while not self.buffer.endswith(b'(qemu) '):
+            chunk = self.sock.recv(4096)
+            if not chunk:
+                raise OSError('the monitor closed')
+            self.buffer += chunk
+        answer, self.buffer = self.buffer, b''
+        return answer.decode(errors='replace')
+
+    def command(self, line):
+        """The monitor's answer to the command line; '' when there is no
+        monitor (any more)."""
+        if self.sock is None:
+            return ''
+        try:
+            self.sock.sendall(line.encode() + b'\n')
+            return self._answer()
+        except OSError:
+            self.close()
+            return ''
+
+    def save_screen_and_quit(self, path):
+        self.command('pmemsave 0xb8000 %d "%s"' % (SCREEN_BYTES, path))
+        if self.sock is not None:
+            try:
+                self.sock.sendall(b'quit\n')
+                # QEMU drops what is unread when the connection closes; read
+                # until it closes the connection itself by ending.
+                while self.sock.recv(4096):
+                    pass
+            except OSError:
+                pass
+        self.close()
+
+    def close(self):
+        if self.sock is not None:
+            self.sock.close()
+            self.sock = None
+
+
+def _run_freedos(drive, commands, timeout, ems, drive_d, screen):
+    qemu = qemu_program()
+    why_not = available('freedos')
+    if why_not:
+        return Result('error', why_not)
+    image = freedos_image()[0]
+    work = tempfile.mkdtemp(prefix='mavo-qemu-')
+    try:
+        floppy = os.path.join(work, 'a.img')
+        shutil.copyfile(image, floppy)
+        write_batch(os.path.join(work, 'AUTOEXEC.BAT'),
+                    # PATH goes after COMSPEC, as in DOSBox, so that the
+                    # environment starts the same way on both.
+                    ['@echo off', 'C:', 'cd \\', 'set PATH=', 'set PATH=A:\\;C:\\', '@echo on'] + list(commands)
+                    + _closing_commands(screen) + ['@A:\\QEMUEND.COM'])
+        write_batch(os.path.join(work, 'CONFIG.SYS'), _freedos_config(ems))
+        with open(os.path.join(work, 'QEMUEND.COM'), 'wb') as f:
+            f.write(EXIT_PROGRAM)
+        _mtools('mcopy', '-o', '-i', floppy, *[os.path.join(work, n) for n in
+                                               ('AUTOEXEC.BAT', 'CONFIG.SYS', 'QEMUEND.COM')], '::')
+        disk_c = os.path.join(work, 'c.img')
+        _make_disk(disk_c, 'MAVO')
+        _fill_disk(disk_c, drive)
+        args = [qemu, '-display', 'none', '-m', '16', '-no-reboot', '-nic', 'none', '-boot', 'a',
+                '-accel', 'tcg', '-drive', 'file=%s,format=raw,if=floppy' % floppy,
+                '-drive', 'file=%s,format=raw,if=ide,index=0' % disk_c]
+        disk_d = os.path.join(work, 'd.img')
+        if drive_d:
+            _make_disk(disk_d, 'MAVO D')
+        else:
+            # A second disk with an empty partition table gives no drive
+            # letter; with one hard disk alone the kernel hangs in its disk
+            # start-up in a few boots of a hundred.
+            with open(disk_d, 'wb') as f:
+                f.write(bytes(510) + b'\x55\xaa')
+                f.truncate(1 << 20)
+        args += ['-drive', 'file=%s,format=raw,if=ide,index=1' % disk_d]
+        monitor = os.path.join(work, 'monitor')
+        args += ['-device', 'isa-debug-exit,iobase=0xf4,iosize=0x04', '-action', 'shutdown=pause',
+                 '-monitor', 'unix:%s,server=on,wait=off' % monitor]
+        started = time.monotonic()
+        process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                   stderr=subprocess.STDOUT, start_new_session=True)
+        shown = None
+        monitor_link = None
+        try:
+            monitor_link = _Monitor(monitor, process)
+            # A reset stops the machine (see the -action below) rather than
+            # ending QEMU, so that its screen can still be saved.
+            status = None
+            while status is None:
+                try:
+                    process.wait(0.25)
+                except subprocess.TimeoutExpired:
+                    pass
+                if process.poll() is not None:
+                    if process.returncode == EXIT_STATUS:
+                        status, message = 'ended', ''
+                    else:
+                        status, message = 'error', 'QEMU ended with exit code %d' % process.returncode
+                elif time.monotonic() - started > timeout:
+                    status, message = 'timeout', 'FreeDOS did not end within %g s and was stopped' % timeout
+                elif 'shutdown' in monitor_link.command('info status'):
+                    status, message = 'reset', 'the machine reset (a crash, or a program rebooted it)'
+            if process.poll() is None:
+                saved = os.path.join(work, 'screen.bin')
+                monitor_link.save_screen_and_quit(saved)
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    pass
+                if os.path.exists(saved):
+                    with open(saved, 'rb') as f:
+                        shown = f.read()
+        finally:
+            if monitor_link:
+                monitor_link.close()
+            if process.poll() is None:
+                os.killpg(process.pid, signal.SIGKILL)
+            output = process.communicate()[0]
+        elapsed = time.monotonic() - started
+        _read_disk(disk_c, drive)
+        alive = _take_file(drive, 'ALIVE.TXT') is not None
+        dumped = _take_file(drive, 'SCREEN.BIN') if screen else None
+        return Result(status, message, alive, dumped if dumped is not None else shown, elapsed,
+                      output.decode(errors='replace'))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def check(dos):
+    """Whether the machine can run here: ('ready', ''), ('absent', why)
+    when something it needs is not installed or there is no FreeDOS image
+    at all, or ('broken', what) when the FreeDOS image asked for is missing
+    or damaged."""
+    if dos == 'dosbox':
+        if dosbox_program():
+            return 'ready', ''
+        return 'absent', 'dosbox is not installed (tools/install-deps installs it)'
+    if dos == 'freedos':
+        lacking = sorted({package for program, package in (('qemu-system-i386', 'qemu-system-x86'),
+                                                           ('mcopy', 'mtools'), ('mformat', 'mtools'))
+                          if not shutil.which(program)})
+        if lacking:
+            return 'absent', '%s not installed (tools/install-deps installs %s)' % (
+                ' and '.join(lacking), 'them' if len(lacking) > 1 else 'it')
+        _, problem, fatal = freedos_image()
+        return ('broken' if fatal else 'absent', problem) if problem else ('ready', '')
+    raise ValueError('no such DOS: %r' % dos)
+
+
 def available(dos):
     """'' when the machine can run here, else one line saying why not."""
-    if dos == 'dosbox':
-        return '' if dosbox_program() else 'dosbox is not installed (tools/install-deps installs it)'
-    if dos == 'freedos':
-        return 'the FreeDOS machine is not here yet'
-    raise ValueError('no such DOS: %r' % dos)
+    return check(dos)[1]
 
 
 def run(dos, drive, commands, timeout=30.0, ems=True, drive_d=False, screen=False, window=False,
@@ -290,6 +594,12 @@ def run(dos, drive, commands, timeout=30.0, ems=True, drive_d=False, screen=Fals
     if dos == 'dosbox':
         return _run_dosbox(drive, list(commands), None if window else timeout, ems, drive_d, screen, window,
                            saved_screen)
+    if dos == 'freedos':
+        if window:
+            raise ValueError('a window is for DOSBox only')
+        # QEMU's monitor saves the screen of a stopped machine itself, so
+        # saved_screen is not needed there.
+        return _run_freedos(drive, list(commands), timeout, ems, drive_d, screen)
     raise ValueError('no such DOS: %r' % dos)
 
 

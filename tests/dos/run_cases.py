@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Runs the end-to-end cases of MAVO.COM in DOSBox, one DOSBox start per case.
+"""Runs the end-to-end cases of MAVO.COM, one machine start per case and
+DOS: in DOSBox and in FreeDOS under QEMU (tests/dos/machines.py drives both).
 
 A case is a folder cases/<name>/ holding:
 
@@ -11,11 +12,14 @@ A case is a folder cases/<name>/ holding:
               allowed): ems=on|off (default on), timeout=<seconds> (default
               30), screen=on|off (default off; on dumps the 80x25 text screen
               right after RUN.BAT returns, for the `screen` file),
-              drive_d=on|off (default off; on mounts an empty folder as D:).
+              drive_d=on|off (default off; on gives an empty drive D:),
+              dos=<dos>: <reason> (the case runs on that DOS only, dosbox
+              or freedos; the reason is required and is reported whenever
+              the case is left out on the other DOS).
   files/      optional fixture files and folders, copied onto C:\\ first.
   expect/     expect/<PATH> must equal the file PATH that the run left on C:\\
               byte for byte. DOS names are case-insensitive, and so is the
-              look-up (DOSBox creates every file with a name in capitals).
+              look-up (DOS creates every file with a name in capitals).
   vars        optional lines checked against C:\\VARS.TXT, which RUN.BAT
               writes with `set > VARS.TXT`:
                 NAME=VALUE   an entry NAME with exactly this value
@@ -28,12 +32,23 @@ A case is a folder cases/<name>/ holding:
               byte of one cell; `@HHHH...` the attributes of the cells from
               COL on.
 
+Where the DOSes rightly differ in bytes, a case holds what one of them
+shows beside the common expectation: expect.<dos>/<PATH> takes the place of
+expect/<PATH> (or adds a file) on that DOS, and vars.<dos> and screen.<dos>
+take the place of vars and screen.
+
 After each MAVO call RUN.BAT does `call EL.BAT label`; a label left in
 C:\\ERRLEVEL.TXT fails the case. After RUN.BAT returns, the shell must still
-run a command (it writes C:\\ALIVE.TXT).
+run a command (it writes C:\\ALIVE.TXT). A machine that does not end within
+the timeout, or that resets (FreeDOS), fails the case, and the report shows
+the screen it had.
 
 Files and texts are 8.3 DOS names; a name in files/ or expect/ that is not
-fails the case, since DOSBox would show it under a mangled name.
+fails the case, since DOS would show it under a mangled name.
+
+Exit status: 0 when every case run passed, 1 when one failed, 77 when no
+case ran (the DOS cannot run here: no FreeDOS image, say; or every case
+named is for the other DOS). What was left out, and why, is printed.
 """
 
 import argparse
@@ -59,7 +74,7 @@ class CaseError(Exception):
 
 
 def read_config(case_dir):
-    config = {'ems': True, 'timeout': 30.0, 'screen': False, 'drive_d': False}
+    config = {'ems': True, 'timeout': 30.0, 'screen': False, 'drive_d': False, 'dos': None, 'why': ''}
     path = os.path.join(case_dir, 'case.cfg')
     if not os.path.exists(path):
         return config
@@ -72,6 +87,12 @@ def read_config(case_dir):
             onoff = {'on': True, 'off': False}
             if sep and key in ('ems', 'screen', 'drive_d') and value in onoff:
                 config[key] = onoff[value]
+            elif sep and key == 'dos':
+                dos, colon, why = (part.strip() for part in value.partition(':'))
+                if dos not in machines.DOSES or not colon or not why:
+                    raise CaseError('case.cfg:%d: dos= wants one of %s, a colon and the reason: %r'
+                                    % (number, ', '.join(machines.DOSES), line))
+                config['dos'], config['why'] = dos, why
             elif sep and key == 'timeout':
                 try:
                     config['timeout'] = float(value)
@@ -118,29 +139,48 @@ def hex_diff(expected, actual, max_rows=8):
     return lines
 
 
-def check_expected_files(case_dir, drive, failures):
-    expect_dir = os.path.join(case_dir, 'expect')
-    if not os.path.isdir(expect_dir):
-        return
-    for folder, _, files in os.walk(expect_dir):
-        for name in sorted(files):
-            relative = os.path.relpath(os.path.join(folder, name), expect_dir)
-            with open(os.path.join(folder, name), 'rb') as f:
-                expected = f.read()
-            found = find_on_drive(drive, relative)
-            if found is None or not os.path.isfile(found):
-                failures.append('%s: not written' % relative.upper())
-                continue
-            with open(found, 'rb') as f:
-                actual = f.read()
-            if actual != expected:
-                failures.append('%s differs:' % relative.upper())
-                failures.extend('  ' + line for line in hex_diff(expected, actual))
+def expected_files(case_dir, dos):
+    """{DOS path in capitals: host file} of the case's expectations on the
+    DOS: expect/, with expect.<dos>/ laid over it."""
+    expected = {}
+    for sub in ('expect', 'expect.' + dos):
+        root = os.path.join(case_dir, sub)
+        for folder, _, files in os.walk(root):
+            for name in files:
+                path = os.path.join(folder, name)
+                expected[os.path.relpath(path, root).upper()] = path
+    return expected
 
 
-def check_vars(case_dir, drive, failures):
-    path = os.path.join(case_dir, 'vars')
-    if not os.path.exists(path):
+def per_dos(case_dir, name, dos):
+    """The host path of the case's file `name`, or of `name.<dos>` where the
+    case has one; None when it has neither."""
+    for candidate in (name + '.' + dos, name):
+        path = os.path.join(case_dir, candidate)
+        if os.path.exists(path):
+            return path
+    return None
+
+
+def check_expected_files(case_dir, dos, drive, failures):
+    for relative, path in sorted(expected_files(case_dir, dos).items()):
+        with open(path, 'rb') as f:
+            expected = f.read()
+        found = find_on_drive(drive, relative)
+        if found is None or not os.path.isfile(found):
+            failures.append('%s: not written' % relative)
+            continue
+        with open(found, 'rb') as f:
+            actual = f.read()
+        if actual != expected:
+            failures.append('%s differs%s:' % (relative, '' if os.sep + 'expect' + os.sep in path
+                                                else ' (from expect.%s)' % dos))
+            failures.extend('  ' + line for line in hex_diff(expected, actual))
+
+
+def check_vars(case_dir, dos, drive, failures):
+    path = per_dos(case_dir, 'vars', dos)
+    if path is None:
         return
     found = find_on_drive(drive, 'VARS.TXT')
     if found is None:
@@ -182,8 +222,12 @@ def screen_rows(screen):
     return [''.join(cp437.glyph(screen[(r * 80 + c) * 2]) for c in range(80)) for r in range(25)]
 
 
-def check_screen(case_dir, screen, failures):
-    path = os.path.join(case_dir, 'screen')
+def show_screen(screen, failures):
+    failures.append('the screen:')
+    failures.extend('  %2d|%s|' % (r + 1, line) for r, line in enumerate(screen_rows(screen)))
+
+
+def check_screen(path, screen, failures):
     if screen is None:
         failures.append('screen: SCREEN.COM wrote no SCREEN.BIN')
         return
@@ -216,21 +260,32 @@ def check_screen(case_dir, screen, failures):
             failures.append('screen:%d: row %d col %d shows %r, want %r'
                             % (number, row, col, ''.join(cp437.glyph(b) for b in got), text))
     if len(failures) > before:
-        failures.append('the screen:')
-        failures.extend('  %2d|%s|' % (r + 1, line) for r, line in enumerate(screen_rows(screen)))
+        show_screen(screen, failures)
 
 
-def run_case(name, options):
+NAMES = {'dosbox': 'DOSBox', 'freedos': 'FreeDOS'}
+
+
+def left_out(name, dos, options):
+    """Why the case does not run on the DOS, or ''."""
+    config = read_config(os.path.join(options.cases, name))
+    if config['dos'] and config['dos'] != dos:
+        return 'for %s only: %s' % (NAMES[config['dos']], config['why'])
+    return ''
+
+
+def run_case(name, dos, options):
     case_dir = os.path.join(options.cases, name)
     started = time.monotonic()
     failures = []
-    work = tempfile.mkdtemp(prefix='mavo-dos-%s-' % name)
+    work = tempfile.mkdtemp(prefix='mavo-%s-%s-' % (dos, name))
     try:
         config = read_config(case_dir)
-        if os.path.exists(os.path.join(case_dir, 'screen')) and not config['screen']:
+        screen_file = per_dos(case_dir, 'screen', dos)
+        if screen_file and not config['screen']:
             raise CaseError('a screen file needs screen=on in case.cfg')
-        for sub in ('files', 'expect'):
-            if os.path.isdir(os.path.join(case_dir, sub)):
+        for sub in sorted(os.listdir(case_dir)):
+            if sub == 'files' or sub == 'expect' or sub.startswith('expect.'):
                 check_dos_names(os.path.join(case_dir, sub), sub)
         drive = os.path.join(work, 'c')
         files = os.path.join(case_dir, 'files')
@@ -243,8 +298,9 @@ def run_case(name, options):
             batch = machines.crlf(f.read())
         with open(os.path.join(drive, 'RUN.BAT'), 'wb') as f:
             f.write(batch)
-        result = machines.run('dosbox', drive, ['call RUN.BAT'], timeout=config['timeout'],
-                              ems=config['ems'], drive_d=config['drive_d'], screen=config['screen'])
+        result = machines.run(dos, drive, ['call RUN.BAT'], timeout=config['timeout'],
+                              ems=config['ems'], drive_d=config['drive_d'],
+                              screen=config['screen'] or dos == 'freedos')
         if result.status != 'ended':
             failures.append(result.message)
         if not result.alive:
@@ -254,12 +310,14 @@ def run_case(name, options):
             with open(errorlevel, 'rb') as f:
                 labels = f.read().decode('ascii', 'replace').split()
             failures.append('exit code not 0 after: %s' % ', '.join(labels))
-        check_expected_files(case_dir, drive, failures)
-        check_vars(case_dir, drive, failures)
-        if config['screen'] and os.path.exists(os.path.join(case_dir, 'screen')):
-            check_screen(case_dir, result.screen, failures)
+        check_expected_files(case_dir, dos, drive, failures)
+        check_vars(case_dir, dos, drive, failures)
+        if config['screen'] and screen_file:
+            check_screen(screen_file, result.screen, failures)
+        if failures and result.screen is not None and not any(f == 'the screen:' for f in failures):
+            show_screen(result.screen, failures)
         if (result.status != 'ended' or not result.alive) and result.output.strip():
-            failures.append('DOSBox output (last lines):')
+            failures.append('%s output (last lines):' % ('DOSBox' if dos == 'dosbox' else 'QEMU'))
             failures.extend('  ' + line for line in result.output.splitlines()[-12:])
     except CaseError as error:
         failures.append('malformed case: %s' % error)
@@ -269,17 +327,21 @@ def run_case(name, options):
         kept = work if options.keep else None
         if not options.keep:
             shutil.rmtree(work, ignore_errors=True)
-    return name, failures, time.monotonic() - started, kept
+    return name, dos, failures, time.monotonic() - started, kept
 
 
 def main():
-    parser = argparse.ArgumentParser(description='Runs the DOSBox end-to-end cases of MAVO.COM.')
+    parser = argparse.ArgumentParser(description='Runs the end-to-end cases of MAVO.COM in DOSBox and FreeDOS.')
     parser.add_argument('names', nargs='*', help='cases to run (default: all)')
     parser.add_argument('--mavo', required=True, help='MAVO.COM to test')
     parser.add_argument('--helpers', required=True, help='folder of the helper programs (*.COM)')
     parser.add_argument('--cases', default=os.path.join(HERE, 'cases'), help='folder of the cases')
     parser.add_argument('--el-bat', default=os.path.join(HERE, 'EL.BAT'), help='EL.BAT to put on C:\\')
     parser.add_argument('--dosbox', default=shutil.which('dosbox') or 'dosbox', help='DOSBox program')
+    parser.add_argument('--dos', choices=machines.DOSES + ('both',), default='both',
+                        help='the DOS to run the cases on (default: both)')
+    parser.add_argument('--check', action='store_true',
+                        help='only say whether the DOS can run here (exit status 0, or 77 and why not)')
     parser.add_argument('-j', '--jobs', type=int, default=os.cpu_count() or 2, help='cases run at once')
     parser.add_argument('--keep', action='store_true', help='keep the temporary folders (and name them)')
     options = parser.parse_args()
@@ -294,25 +356,58 @@ def main():
         if not os.path.exists(path):
             parser.error('%s not found: %s' % (what, path))
     names = options.names or available
+    doses = machines.DOSES if options.dos == 'both' else (options.dos,)
+
+    if options.check:
+        states = [(dos,) + machines.check(dos) for dos in doses]
+        for dos, state, why_not in states:
+            print('%s cases %s: %s' % (NAMES[dos], 'can run here' if state == 'ready' else 'do not run here',
+                                      why_not or 'all is there'))
+        found = {state for _, state, _ in states}
+        return 1 if 'broken' in found else 77 if 'absent' in found else 0
 
     started = time.monotonic()
+    runs = []
+    not_run = 0
+    broken = False
+    for dos in doses:
+        state, why_not = machines.check(dos)
+        if state != 'ready':
+            fatal = state == 'broken'
+            print('%s %s cases did not run: %s' % ('FAIL' if fatal else 'skip', NAMES[dos], why_not))
+            broken = broken or fatal
+            not_run += len(names)
+            continue
+        for name in names:
+            try:
+                why = left_out(name, dos, options)
+            except CaseError as error:
+                why = ''   # run_case reports the malformed case
+            if why:
+                print('skip %s [%s]: %s' % (name, dos, why))
+                not_run += 1
+            else:
+                runs.append((name, dos))
     failed = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, options.jobs)) as pool:
-        futures = [pool.submit(run_case, name, options) for name in names]
+        futures = [pool.submit(run_case, name, dos, options) for name, dos in runs]
         for future in concurrent.futures.as_completed(futures):
-            name, failures, seconds, kept = future.result()
-            print('%s %s (%.1f s)' % ('FAIL' if failures else 'ok  ', name, seconds))
+            name, dos, failures, seconds, kept = future.result()
+            print('%s %s [%s] (%.1f s)' % ('FAIL' if failures else 'ok  ', name, dos, seconds))
             for line in failures:
                 print('    ' + line)
             if kept:
                 print('    kept: %s' % kept)
             sys.stdout.flush()
             if failures:
-                failed.append(name)
-    print('%d of %d cases passed in %.1f s%s' % (len(names) - len(failed), len(names),
-                                                time.monotonic() - started,
-                                                '; failed: ' + ' '.join(sorted(failed)) if failed else ''))
-    return 1 if failed else 0
+                failed.append('%s[%s]' % (name, dos))
+    print('%d of %d cases passed in %.1f s%s%s' % (len(runs) - len(failed), len(runs),
+                                                  time.monotonic() - started,
+                                                  '; %d left out (see above)' % not_run if not_run else '',
+                                                  '; failed: ' + ' '.join(sorted(failed)) if failed else ''))
+    if failed or broken:
+        return 1
+    return 77 if not runs else 0
 
 
 if __name__ == '__main__':

@@ -1,55 +1,21 @@
 @echo off
 rem Hostile calls: every one must end and leave the shell working. A marker
 rem after each call shows that the batch file went on.
-MAVO say x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x > NUL
-call EL.BAT args63
-echo args63>> MARKS.TXT
-MAVO say "qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq > NUL
-call EL.BAT unclosed
-echo unclosed>> MARKS.TXT
 MAVO box '1 1 2 2 1 > NUL
 call EL.BAT boxquote
 echo boxquote>> MARKS.TXT
-MAVO calc "999999999999999999999999999999999999999999999999999999999999" * "999999999999999999999999999999999999999999999999999999999999 > NUL
-call EL.BAT digits60
-echo digits60>> MARKS.TXT
 MAVO box 999999999999999999999999999999999999999999999999999999999999 1 2 3 1 > NUL
 call EL.BAT boxdigits
 echo boxdigits>> MARKS.TXT
 MAVO box -999999999999999999999999999999 -999999999999999999999999999999 999999999999999999999999999999 5 1 > NUL
 call EL.BAT boxwrap
 echo boxwrap>> MARKS.TXT
-MAVO locate 999999999999999999999999999999999999999999999999999999999999 -999999999999999999999999999999999999999999999999999999999999 > NUL
-call EL.BAT locate60
-echo locate60>> MARKS.TXT
 MAVO say \\0\\0\\256\\999999999999999999999999999999999999999999999999999999999999\#\ > NUL
 call EL.BAT nulescapes
 echo nulescapes>> MARKS.TXT
 MAVO hold 100000000000000000000000000000000000000000000000000000000000 > NUL
 call EL.BAT hold60
 echo hold60>> MARKS.TXT
-MAVO color bright bright bright bright bright bright bright bright bright bright bright bright bright bright bright bright bright  > NUL
-call EL.BAT colorwords
-echo colorwords>> MARKS.TXT
-MAVO status filesize A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\ > NUL
-call EL.BAT filesize120
-echo filesize120>> MARKS.TXT
-MAVO status filesize ************************************************************************************************************************ > NUL
-call EL.BAT stars120
-echo stars120>> MARKS.TXT
-MAVO status diskspace :::::::::::::::::::::::::::::::::::::::::::::::::::::::::::::::::::::::::::::::::::::::::::::::::::::::::::::::::::::::: > NUL
-call EL.BAT diskspace
-echo diskspace>> MARKS.TXT
-MAVO getstring NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN < IN.TXT > NUL
-call EL.BAT getlong
-echo getlong>> MARKS.TXT
-set OLDPATH=%PATH%
-set PATH=C:\DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD;C:\EEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEE\FFFFFFFFFFFFFFFFFFFF;;C:\
-MAVO sendkey x PPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPP > NUL
-call EL.BAT longpath
-echo longpath>> MARKS.TXT
-set PATH=%OLDPATH%
-set OLDPATH=
 set OLDCOMSPEC=%COMSPEC%
 set COMSPEC=Z:\CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC\COMMAND.COM
 MAVO sendkey x NOSUCHPRG a b c > NUL

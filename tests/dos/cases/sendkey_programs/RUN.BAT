@@ -29,6 +29,8 @@ set PATH=%OLDPATH%
 set OLDPATH=
 rem A batch file runs through the command interpreter; so does a name that
 rem is nowhere, and the interpreter's complaint is all that happens.
+rem FreeCOM writes its complaint to the console, not to the redirected
+rem output, so NOSUCH.TXT stays empty there.
 MAVO sendkey x mybatch one two
 call EL.BAT batch
 MAVO sendkey dir\13 nosuch > NOSUCH.TXT

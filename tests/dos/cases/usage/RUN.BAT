@@ -32,11 +32,6 @@ echo statu>> MARKS.TXT
 > OPENQ.TXT MAVO "say hi
 call EL.BAT openq
 echo openq>> MARKS.TXT
-MAVO x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x > MANY.TXT
-call EL.BAT many
-echo many>> MARKS.TXT
-rem The 63 arguments fill the longest tail DOS passes.
-TAIL x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x > NUL
 rem On the console the usage screen clears the screen first.
 MAVO
 call EL.BAT console

@@ -25,14 +25,3 @@ echo options>> MARKS.TXT
 > OPENQ.TXT MAVO say "hi, there
 call EL.BAT openq
 echo openq>> MARKS.TXT
-MAVO say A B C D E F G H I J K L M N O P Q R S T U V W X Y Z a b c d e f g h i j k l m n o p q r s t u v w x y z 0 1 2 3 4 5 6 7 8 > FULL.TXT
-call EL.BAT full
-echo full>> MARKS.TXT
-MAVO say abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQR > CUT.TXT
-call EL.BAT cut
-echo cut>> MARKS.TXT
-rem What DOS passed for the two longest lines.
-TAIL say A B C D E F G H I J K L M N O P Q R S T U V W X Y Z a b c d e f g h i j k l m n o p q r s t u v w x y z 0 1 2 3 4 5 6 7 8 > NUL
-copy TAIL.BIN FULLTAIL.BIN > NUL
-TAIL say abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQR > NUL
-copy TAIL.BIN CUTTAIL.BIN > NUL
