@@ -3,12 +3,15 @@ rem STATUS all: the thirteen values, compared with what DOS itself reports
 rem in the same run. NOW writes DOS's own readings as "set" lines; one
 rem reading just before and one just after MAVO lets each component of the
 rem date and time match either, should a second roll over in between.
+:measure
 NOW B > B.BAT
 MAVO status all
 call EL.BAT all
 NOW A > A.BAT
 rem The thirteen follow the interpreter's own entries in table order.
+if exist ORDER.TXT goto ordered
 NAMES > ORDER.TXT
+:ordered
 call B.BAT
 call A.BAT
 if "%YEAR%"=="%BYEAR%" set SAMEYEAR=1
@@ -25,6 +28,19 @@ if "%MINUTE%"=="%BMINUTE%" set SAMEMIN=1
 if "%MINUTE%"=="%AMINUTE%" set SAMEMIN=1
 if "%SECOND%"=="%BSECOND%" set SAMESEC=1
 if "%SECOND%"=="%ASECOND%" set SAMESEC=1
+rem A slow machine can take more than a second from one reading to the
+rem next, and the second of STATUS may then lie between the two: measure
+rem again, three times in all. (The marks are files, not variables, so that
+rem the environment is the same in each round.)
+if not "%SAMESEC%"=="" goto measured
+if exist TRY2.TXT goto measured
+if not exist TRY1.TXT goto first
+echo x> TRY2.TXT
+goto measure
+:first
+echo x> TRY1.TXT
+goto measure
+:measured
 if "%DISK%"=="%BDISK%" set SAMEDISK=1
 if "%DIR%"=="%BDIR%" set SAMEDIR=1
 if "%DISKSPACE%"=="%BSPACE%" set SAMESPC=1
