@@ -6,11 +6,13 @@ MAVO hold abc   Ready,,now > NOW.TXT
 call EL.BAT now
 MAVO hold > NOTHING.TXT
 call EL.BAT nothing
-rem Timings in BIOS ticks, 18.2 a second.
+rem Timings in BIOS ticks, 18.2 a second. Starting TICKS, MAVO and EL.BAT
+rem takes up to a second on a slower DOS (FreeDOS under QEMU): the bounds
+rem of the waits that end at once leave room for it.
 TICKS
 MAVO hold 0 Ready
 call EL.BAT quick
-TICKS 0 9 > QUICK.TXT
+TICKS 0 18 > QUICK.TXT
 TICKS
 MAVO hold 2
 call EL.BAT hold2
@@ -24,5 +26,5 @@ STUFF k
 TICKS
 MAVO hold 30 Waiting
 call EL.BAT hold30
-TICKS 0 9 > KEYHOLD.TXT
+TICKS 0 18 > KEYHOLD.TXT
 KEYS Q 1 > LEFT.BIN
