@@ -22,6 +22,7 @@ const char* const kTails[] = {
 
 std::string PathFrom(FuzzedDataProvider& input) {
   std::string path = input.ConsumeBool() ? "C:\\" : "D:\\";
+  path.reserve(3 + 4 * 13);  // one allocation for the deepest path
   int depth = input.ConsumeIntegralInRange(0, 3);
   for (int i = 0; i <= depth; ++i) {
     if (i) path += "\\";

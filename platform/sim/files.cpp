@@ -16,6 +16,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/sim/sim.h"
@@ -29,7 +30,9 @@ struct Entry {
   uint8_t attributes;
   uint32_t size;
   int parent;          // -1 for a root directory
-  std::vector<int> children;
+  // A directory's entries in the order they were made, linked through
+  // next_sibling; -1 ends the list.
+  int first_child = -1, last_child = -1, next_sibling = -1;
 };
 
 struct Drive {
@@ -50,7 +53,7 @@ char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20)
 // builds it from a pattern: letters in capitals, blanks after a short name or
 // extension, "*" standing for "?" to the end of its field, and characters past
 // a field's end ignored.
-void ToTemplate(const std::string& text, char out[11]) {
+void ToTemplate(std::string_view text, char out[11]) {
   memset(out, ' ', 11);
   size_t p = 0;
   for (int field = 0; field < 2; ++field) {
@@ -94,20 +97,27 @@ int NewEntry(const char name[11], uint8_t attributes, uint32_t size, int parent)
   entry.parent = parent;
   entries.push_back(entry);
   int id = static_cast<int>(entries.size() - 1);
-  if (parent >= 0) entries[parent].children.push_back(id);
+  if (parent >= 0) {
+    Entry& directory = entries[parent];
+    if (directory.last_child < 0)
+      directory.first_child = id;
+    else
+      entries[directory.last_child].next_sibling = id;
+    directory.last_child = id;
+  }
   return id;
 }
 
 bool IsDirectory(int id) { return entries[id].parent < 0 || (entries[id].attributes & attribute::kDirectory); }
 
 int FindChild(int directory, const char name[11]) {
-  for (int child : entries[directory].children)
+  for (int child = entries[directory].first_child; child >= 0; child = entries[child].next_sibling)
     if (memcmp(entries[child].name, name, 11) == 0) return child;
   return -1;
 }
 
 // The drive a path names, or the current drive; advances past "X:".
-int DriveOf(const std::string& path, size_t* p) {
+int DriveOf(std::string_view path, size_t* p) {
   if (path.size() >= 2 && path[1] == ':') {
     *p = 2;
     char letter = Upper(path[0]);
@@ -121,7 +131,7 @@ int DriveOf(const std::string& path, size_t* p) {
 // leading backslash, otherwise from the drive's current directory; "." and
 // ".." as DOS knows them. Gives the directory and the name part after the
 // last backslash, or false for a drive or directory that does not exist.
-bool Walk(const std::string& path, int* drive, int* directory, std::string* name) {
+bool Walk(std::string_view path, int* drive, int* directory, std::string_view* name) {
   size_t p;
   *drive = DriveOf(path, &p);
   if (*drive < 0 || !drives[*drive].exists) return false;
@@ -133,7 +143,7 @@ bool Walk(const std::string& path, int* drive, int* directory, std::string* name
   for (;;) {
     size_t slash = path.find('\\', p);
     if (slash == std::string::npos) break;
-    std::string part = path.substr(p, slash - p);
+    std::string_view part = path.substr(p, slash - p);
     p = slash + 1;
     if (part == ".") continue;
     if (part == "..") {
@@ -141,7 +151,7 @@ bool Walk(const std::string& path, int* drive, int* directory, std::string* name
       at = entries[at].parent;
       continue;
     }
-    if (part.empty() || part.find_first_of("?*") != std::string::npos) return false;
+    if (part.empty() || part.find_first_of("?*") != std::string_view::npos) return false;
     char key[11];
     ToTemplate(part, key);
     int child = FindChild(at, key);
@@ -161,19 +171,21 @@ bool Walk(const std::string& path, int* drive, int* directory, std::string* name
 // Why a test-facing call cannot do what it asks for; nullptr when it can.
 using Refusal = const char*;
 
-Refusal CheckName(const std::string& name) {
+Refusal CheckName(std::string_view name) {
   size_t dot = name.find('.');
   size_t base = std::min(dot, name.size());
-  size_t extension = dot == std::string::npos ? 0 : name.size() - dot - 1;
-  if (base == 0 || base > 8 || extension > 3 || (dot != std::string::npos && name.find('.', dot + 1) != std::string::npos) ||
-      name.find_first_of("?* \\:") != std::string::npos)
+  size_t extension = dot == std::string_view::npos ? 0 : name.size() - dot - 1;
+  if (base == 0 || base > 8 || extension > 3 ||
+      (dot != std::string_view::npos && name.find('.', dot + 1) != std::string_view::npos) ||
+      name.find_first_of("?* \\:") != std::string_view::npos)
     return "not an 8.3 name";
   return nullptr;
 }
 
 // Creates the directories on the way to the last part of a full path and
-// gives the directory that is to hold it, and where that part starts.
-Refusal MakeParents(const std::string& path, int* directory, size_t* name) {
+// gives the directory that is to hold it, and where that part starts; with
+// all_directories every part is a directory on the way.
+Refusal MakeParents(std::string_view path, bool all_directories, int* directory, size_t* name) {
   if (path.size() < 3 || path[1] != ':' || path[2] != '\\') return "not a full path";
   int drive = Upper(path[0]) - 'A';
   if (drive < 0 || drive >= 26 || !drives[drive].exists) return "no such drive";
@@ -181,8 +193,11 @@ Refusal MakeParents(const std::string& path, int* directory, size_t* name) {
   size_t p = 3;
   for (;;) {
     size_t slash = path.find('\\', p);
-    if (slash == std::string::npos) break;
-    std::string part = path.substr(p, slash - p);
+    if (slash == std::string_view::npos) {
+      if (!all_directories) break;
+      slash = path.size();
+    }
+    std::string_view part = path.substr(p, slash - p);
     if (Refusal refusal = CheckName(part)) return refusal;
     char key[11];
     ToTemplate(part, key);
@@ -191,6 +206,7 @@ Refusal MakeParents(const std::string& path, int* directory, size_t* name) {
     if (!IsDirectory(child)) return "a file stands in the way";
     at = child;
     p = slash + 1;
+    if (p > path.size()) break;
   }
   *directory = at;
   *name = p;
@@ -200,8 +216,8 @@ Refusal MakeParents(const std::string& path, int* directory, size_t* name) {
 Refusal AddFileAt(const std::string& path, uint32_t size, uint8_t attributes) {
   int directory;
   size_t start;
-  if (Refusal refusal = MakeParents(path, &directory, &start)) return refusal;
-  std::string name = path.substr(start);
+  if (Refusal refusal = MakeParents(path, false, &directory, &start)) return refusal;
+  std::string_view name = std::string_view(path).substr(start);
   if (Refusal refusal = CheckName(name)) return refusal;
   char key[11];
   ToTemplate(name, key);
@@ -211,11 +227,11 @@ Refusal AddFileAt(const std::string& path, uint32_t size, uint8_t attributes) {
 }
 
 Refusal AddDirectoryAt(const std::string& path, uint8_t attributes) {
-  // With a backslash behind it, every part of the path is a directory on the
-  // way, made when it is missing.
+  // Every part of the path is a directory on the way, made when it is
+  // missing.
   int directory;
   size_t start;
-  if (Refusal refusal = MakeParents(path + "\\", &directory, &start)) return refusal;
+  if (Refusal refusal = MakeParents(path, true, &directory, &start)) return refusal;
   if (entries[directory].parent < 0) return "a root directory is always there";
   entries[directory].attributes = static_cast<uint8_t>(attributes | attribute::kDirectory);
   return nullptr;
@@ -246,10 +262,12 @@ bool Continue() {
     area[0] = 0;
     return false;
   }
-  const std::vector<int>& children = entries[directory].children;
   uint8_t searching = area[0x0C];
-  for (size_t index = GetWord(area + 0x0F); index < children.size(); ++index) {
-    const Entry& entry = entries[children[index]];
+  size_t index = 0;
+  int child = entries[directory].first_child;
+  for (size_t start = GetWord(area + 0x0F); child >= 0 && index < start; child = entries[child].next_sibling) ++index;
+  for (; child >= 0; child = entries[child].next_sibling, ++index) {
+    const Entry& entry = entries[child];
     // Hidden, system, directory and volume entries only when asked for.
     uint8_t special = entry.attributes & (attribute::kHidden | attribute::kSystem | attribute::kDirectory |
                                           attribute::kVolume);
@@ -264,7 +282,7 @@ bool Continue() {
     memcpy(area + 0x1E, name.data(), name.size());
     return true;
   }
-  PutWord(area + 0x0F, static_cast<uint16_t>(children.size()));
+  PutWord(area + 0x0F, static_cast<uint16_t>(index));
   return false;
 }
 
@@ -275,6 +293,7 @@ Files& files() { return the_files; }
 void ResetFiles() {
   the_files = Files();
   entries.clear();
+  entries.reserve(64);
   for (Drive& drive : drives) drive = Drive();
   files().AddDrive('A', DriveSpace{1, 512, 713, 2847});
   files().AddDrive('B', DriveSpace{1, 512, 713, 2847});
@@ -323,8 +342,8 @@ bool Files::TryAddDirectory(const std::string& path, uint8_t attributes) {
 
 bool Files::IsFile(const std::string& path) const {
   int drive, directory;
-  std::string name;
-  if (!Walk(path, &drive, &directory, &name) || name.empty() || name.find_first_of("?*") != std::string::npos)
+  std::string_view name;
+  if (!Walk(path, &drive, &directory, &name) || name.empty() || name.find_first_of("?*") != std::string_view::npos)
     return false;
   char key[11];
   ToTemplate(name, key);
@@ -341,7 +360,7 @@ void Files::SetCurrentDrive(char letter) {
 void Files::SetCurrentDirectory(const std::string& path) {
   if (path.size() < 3 || path[1] != ':' || path[2] != '\\') Refuse("not a full path", path);
   int drive, directory;
-  std::string name;
+  std::string_view name;
   std::string full = path.back() == '\\' ? path : path + "\\";
   if (full.size() > 3 + 64 || !Walk(full, &drive, &directory, &name)) Refuse("no such directory", path);
   drives[drive].current = directory;
@@ -398,7 +417,7 @@ bool FindFirstFile(const char* pattern, uint16_t attributes) {
   sim::files().searched.push_back(pattern);
   uint8_t* area = sim::TransferArea();
   int drive, directory;
-  std::string name;
+  std::string_view name;
   if (!sim::Walk(pattern, &drive, &directory, &name)) {
     area[0] = 0;
     return false;
