@@ -1,13 +1,11 @@
 #include "actions/actions.h"
 #include "front/arguments.h"
 #include "front/program.h"
-#include "system/feeder.h"
 #include "system/runner.h"
 #include "text/text.h"
 
 void SendKeyAction() {
   if (IsEmptyArgument(1) || IsEmptyArgument(2)) ShowUsage();
-  InstallFeeder(Argument(1));
   // The child's tail text, with the byte before it for the count: one
   // blank, then each of arguments 3 to 8 with a blank behind it, then the
   // CR. The arguments come from a 127-byte command line, so they fit.
@@ -15,6 +13,8 @@ void SendKeyAction() {
   char* end = CopyText(tail + 1, " ");
   for (int slot = 3; slot <= 8; ++slot) end = CopyText(CopyText(end, Argument(slot)), " ");
   CopyText(end, "\r");
-  RunProgram(Argument(2), tail + 1);
+  // Runs the program with the feeder in front of the keyboard and ends the
+  // program; only a drive name comes back.
+  RunProgram(Argument(2), Argument(1), tail + 1);
   ExitProgram();
 }

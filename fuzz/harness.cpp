@@ -166,6 +166,10 @@ void Check(const sim::RunResult& result, const Before& before) {
   if (result.crashed) Fail(before, "the machine ran a file that is not a program");
   if (!result.terminated) Fail(before, "the program did not end through termination");
   if (result.exit_code != 0) Fail(before, "exit code " + std::to_string(result.exit_code));
+  if (!m.outside_resident.empty())
+    Fail(before, "after the shrink to the resident part, code outside it ran (" + m.outside_resident[0] + ")");
+  if (m.resident_only && m.BlockSize(m.program_psp) != m.resident_paragraphs)
+    Fail(before, "the resident part's block changed size while the child ran");
   if (!m.violations.empty()) {
     char text[96];
     snprintf(text, sizeof text, "write of %02X at %05X, memory the program does not own",

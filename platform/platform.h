@@ -20,6 +20,21 @@
 #define MAVO_STATE
 #endif
 
+// The resident part: the code and data that stay in memory while a child
+// program runs, after the program has given the rest of its block back to
+// DOS. In the DOS build they sit in sections of their own right behind the
+// program segment prefix; resident code calls, jumps to and reads nothing
+// outside them (a build check reads the linked image). In the host build the
+// resident data has a section of its own, so that the simulated machine can
+// wipe everything else once the block has shrunk.
+#ifdef MAVO_HOST
+#define MAVO_RESIDENT
+#define MAVO_RESIDENT_STATE __attribute__((section("mavo_resident")))
+#else
+#define MAVO_RESIDENT __attribute__((section(".resident.text")))
+#define MAVO_RESIDENT_STATE __attribute__((section(".resident.bss")))
+#endif
+
 namespace platform {
 
 // A real-mode far address, laid out as DOS stores one: offset word, then
@@ -111,6 +126,13 @@ bool FindNextFile();
 
 FarPointer GetListOfLists();                    // 52h
 
+// Gives back to DOS every paragraph of the program's block past the prefix and
+// the resident part (4Ah), copies `size` bytes from the draft into the
+// resident data, moves to the resident stack and goes on in ResidentRun. If
+// DOS refuses to shrink the block, the run goes on all the same, in the full
+// block. Never returns.
+[[noreturn]] void EnterResident(void* resident, const void* draft, uint16_t size);
+
 // ---------------------------------------------------------------------------
 // The keyboard service (interrupt 16h) as the keystroke feeder hooks it.
 
@@ -127,5 +149,9 @@ uint8_t EmsGetStatus();                                 // 40h: AH, 0 = good
 uint8_t EmsGetUnallocatedPageCount(uint16_t* pages);    // 42h: AH, BX pages
 
 }  // namespace platform
+
+// The resident part's main line, which EnterResident goes on in (defined by
+// the program, system/runner.cpp).
+extern "C" [[noreturn]] void ResidentRun();
 
 #endif  // MAVO_PLATFORM_PLATFORM_H

@@ -1,13 +1,13 @@
 #include "system/feeder.h"
 
-#include "text/text.h"
-
-MAVO_STATE char KeyString[kKeyStringSize];
-MAVO_STATE uint16_t KeyPosition;
-MAVO_STATE uint8_t PauseCounter;
+// The feeder lives in the resident part: it answers the child's requests,
+// and it is put in and taken out while only the resident part is left.
+MAVO_RESIDENT_STATE char KeyString[kKeyStringSize];
+MAVO_RESIDENT_STATE uint16_t KeyPosition;
+MAVO_RESIDENT_STATE uint8_t PauseCounter;
 
 extern "C" {
-MAVO_STATE platform::FarPointer PreviousHandler;
+MAVO_RESIDENT_STATE platform::FarPointer PreviousHandler;
 }
 
 namespace {
@@ -16,16 +16,16 @@ const uint8_t kKeyboardInterrupt = 0x16;
 // The value of a backslash-number token that stands for a pause, not a key.
 const uint16_t kPause = 300;
 
-platform::FarPointer KeyboardVector() { return platform::GetInterruptVector(kKeyboardInterrupt); }
+MAVO_RESIDENT platform::FarPointer KeyboardVector() { return platform::GetInterruptVector(kKeyboardInterrupt); }
 
-bool FeederIsCurrent() { return platform::SameFarPointer(KeyboardVector(), platform::FeederEntryAddress()); }
+MAVO_RESIDENT bool FeederIsCurrent() { return platform::SameFarPointer(KeyboardVector(), platform::FeederEntryAddress()); }
 
 // The token at a position that is not the closing NUL: its key code, or
 // kPause. *next receives the position just after it. A backslash takes the
 // backslash after it, or the run of digits after it (possibly none, giving
 // 0000h); the byte that ends the run is not taken, so the NUL is never
 // passed.
-uint16_t TokenAt(uint16_t position, uint16_t* next) {
+MAVO_RESIDENT uint16_t TokenAt(uint16_t position, uint16_t* next) {
   const char* p = KeyString + position;
   uint16_t code = static_cast<uint8_t>(*p++);
   if (code == '\\') {
@@ -41,30 +41,32 @@ uint16_t TokenAt(uint16_t position, uint16_t* next) {
 }
 
 // No key is left: the feeder goes out and the previous handler answers.
-uint32_t PassOn() {
+MAVO_RESIDENT uint32_t PassOn() {
   RemoveFeeder();
   return kFeederPassOn;
 }
 
 }  // namespace
 
-void InstallFeeder(const char* keys) {
+MAVO_RESIDENT void InstallFeeder(const char* keys) {
   platform::FarPointer current = KeyboardVector();
   if (platform::SameFarPointer(current, platform::FeederEntryAddress())) return;
   // The string and the way back are in place before the vector changes.
   PreviousHandler = current;
   KeyPosition = 0;
-  CopyText(KeyString, keys);
+  PauseCounter = 0;
+  for (char* to = KeyString; (*to++ = *keys++) != 0;) {
+  }
   platform::SetInterruptVector(kKeyboardInterrupt, platform::FeederEntryAddress());
 }
 
-void RemoveFeeder() {
+MAVO_RESIDENT void RemoveFeeder() {
   if (!FeederIsCurrent()) return;
   if (PreviousHandler.offset == 0 && PreviousHandler.segment == 0) return;
   platform::SetInterruptVector(kKeyboardInterrupt, PreviousHandler);
 }
 
-uint32_t FeederRead() {
+MAVO_RESIDENT uint32_t FeederRead() {
   uint16_t code;
   do {
     if (KeyString[KeyPosition] == 0) return PassOn();
@@ -78,7 +80,7 @@ uint32_t FeederRead() {
   return kFeederKey | code;
 }
 
-uint32_t FeederCheck() {
+MAVO_RESIDENT uint32_t FeederCheck() {
   if (KeyString[KeyPosition] == 0) return PassOn();
   uint16_t next;
   uint16_t code = TokenAt(KeyPosition, &next);

@@ -4,12 +4,21 @@
 #include "env/variable.h"
 #include "front/program.h"
 #include "platform/platform.h"
+#include "system/feeder.h"
 #include "text/text.h"
 
-MAVO_STATE FileControlBlock FileControlBlocks[2];
-MAVO_STATE char PathBuffer[kPathBufferSize];
-MAVO_STATE char InterpreterPath[kInterpreterPathSize];
-MAVO_STATE char* CommandTail;
+MAVO_RESIDENT_STATE LaunchData Launch;
+#ifdef MAVO_HOST
+LaunchData& LaunchDraft = Launch;
+#else
+// The draft lies with the rest of the program's data; the resident copy
+// overlays the start of the code that is given back, so it is written only
+// once that code is done with.
+namespace {
+LaunchData draft;
+}
+LaunchData& LaunchDraft = draft;
+#endif
 
 namespace {
 
@@ -38,79 +47,126 @@ uint16_t PutFromEnvironment(char* buffer, uint16_t capacity, uint16_t n, uint16_
   }
 }
 
-bool Execute(const char* path) {
-  exec_parameter_block.tail = platform::FarAddress(CommandTail);
-  exec_parameter_block.fcb1 = platform::FarAddress(&FileControlBlocks[0]);
-  exec_parameter_block.fcb2 = platform::FarAddress(&FileControlBlocks[1]);
-  return platform::ExecuteProgram(path, &exec_parameter_block);
+// The candidate being looked for, and the end of the candidates found so far.
+char path_buffer[kPathBufferSize] MAVO_STATE;
+uint16_t candidates_end MAVO_STATE;
+
+// Whether the path in the path buffer names a file that DOS can be asked to
+// run (hidden and system files included, as program execution opens them).
+bool Exists() {
+  for (const char* p = path_buffer; *p != 0; ++p)
+    if (*p == '?' || *p == '*') return false;
+  char area[128];
+  platform::SetDiskTransferAddress(area);
+  return platform::FindFirstFile(path_buffer, 0x06);
 }
 
-// Ends the candidate whose first n bytes are in the path buffer with the name
-// and tries it; a candidate that does not fit counts as one that did not run.
-bool TryCandidate(uint16_t n, const char* name) {
-  n = PutText(PathBuffer, kPathBufferSize, n, name);
-  if (Put(PathBuffer, kPathBufferSize, n, 0) > kPathBufferSize) return false;
-  return TryExecute();
+// Keeps the path in the path buffer as the next candidate when it exists and
+// there is room for it (and the closing empty text) in the launch data.
+void KeepIfExists() {
+  if (!Exists()) return;
+  uint16_t n = PutText(LaunchDraft.candidates, kCandidateSpace, candidates_end, path_buffer);
+  n = Put(LaunchDraft.candidates, kCandidateSpace, n, 0);
+  if (n >= kCandidateSpace) return;
+  candidates_end = n;
+  LaunchDraft.candidates[n] = 0;
+}
+
+// Looks for the candidate whose first n bytes are in the path buffer, ended
+// with the name. The extension belongs to the file name, the part after the
+// last '\' or ':'; a '.' in a directory name does not count. A name with an
+// extension is kept only when that is .COM or .EXE: DOS loads any file as a
+// program, and one without an executable header would run as machine code,
+// so a batch file or anything else is left to the interpreter. A name
+// without one is looked for with ".com", then with ".exe". A candidate that
+// does not fit the path buffer is not looked for.
+void LookFor(uint16_t n, const char* name) {
+  n = PutText(path_buffer, kPathBufferSize, n, name);
+  if (Put(path_buffer, kPathBufferSize, n, 0) > kPathBufferSize) return;
+  // dot is one past the extension's '.', 0 when the name has none.
+  uint16_t dot = 0;
+  for (uint16_t i = 0; i < n;) {
+    char c = path_buffer[i++];
+    if (c == '\\' || c == ':') dot = 0;
+    if (c == '.') dot = i;
+  }
+  if (dot != 0) {
+    if (WordIndex(path_buffer + dot, "com\0exe\0") != kNoWord) KeepIfExists();
+    return;
+  }
+  if (n + 5 > kPathBufferSize) return;
+  CopyText(path_buffer + n, ".com");
+  KeepIfExists();
+  CopyText(path_buffer + n, ".exe");
+  KeepIfExists();
+}
+
+// The interpreter's path and tail: "/C", the name and the child's text.
+void PrepareInterpreter(const char* name, const char* text) {
+  char* tail = LaunchDraft.interpreter_tail;
+  uint16_t n = PutText(tail, kPathBufferSize, 1, "/C ");
+  n = PutText(tail, kPathBufferSize, n, name);
+  n = Put(tail, kPathBufferSize, n, ' ');
+  n = PutText(tail, kPathBufferSize, n, text);
+  if (Put(tail, kPathBufferSize, n, 0) > kPathBufferSize) return;
+  tail[0] = static_cast<char>(TextLength(tail + 1));
+
+  uint16_t comspec;
+  FindVariable("COMSPEC", &comspec);
+  n = PutFromEnvironment(LaunchDraft.interpreter_path, kInterpreterPathSize, 0, &comspec, " /");
+  if (Put(LaunchDraft.interpreter_path, kInterpreterPathSize, n, 0) > kInterpreterPathSize) return;
+  LaunchDraft.interpreter_tail_address = platform::FarAddress(Launch.interpreter_tail);
+  LaunchDraft.run_interpreter = 1;
 }
 
 }  // namespace
 
-void RunProgram(const char* name, char* tail) {
+void RunProgram(const char* name, const char* keys, const char* text) {
   uint16_t path;
   FindVariable("PATH", &path);
 
   if (name[0] != 0 && name[1] == ':' && name[2] == 0) {
+    // Nothing runs, so the feeder does not go in: its data overlays code
+    // that is still to run.
     platform::SelectDisk(static_cast<uint8_t>(FoldCase(name[0]) - 'A'));
     return;
   }
 
+  LaunchData& draft = LaunchDraft;
+  draft.keys = keys;
+  // The child's tail: the text up to its NUL, trailing blanks before the
+  // first CR turned into CRs, and the count of what is left in front.
+  char* tail = draft.tail + 1;
+  CopyText(tail, text);
   uint16_t count = TextLength(tail);
   while (count > 0 && tail[count - 1] == ' ') tail[--count] = '\r';
-  CommandTail = tail - 1;
-  *CommandTail = static_cast<char>(count);
+  draft.tail[0] = static_cast<char>(count);
   ParseTailFcbs(tail);
+  draft.block.environment = exec_parameter_block.environment;
+  draft.block.tail = platform::FarAddress(Launch.tail);
+  draft.block.fcb1 = platform::FarAddress(&Launch.fcbs[0]);
+  draft.block.fcb2 = platform::FarAddress(&Launch.fcbs[1]);
 
-  if (TryCandidate(0, name)) return;
+  candidates_end = 0;
+  draft.candidates[0] = 0;
+  LookFor(0, name);
   while (platform::PeekByte(exec_parameter_block.environment, path) != 0) {
-    uint16_t n = PutFromEnvironment(PathBuffer, kPathBufferSize, 0, &path, ";");
+    uint16_t n = PutFromEnvironment(path_buffer, kPathBufferSize, 0, &path, ";");
     if (platform::PeekByte(exec_parameter_block.environment, path) == ';') ++path;
-    if (n == 0 || n > kPathBufferSize || PathBuffer[n - 1] != '\\') n = Put(PathBuffer, kPathBufferSize, n, '\\');
-    if (TryCandidate(n, name)) return;
+    if (n == 0 || n > kPathBufferSize || path_buffer[n - 1] != '\\') n = Put(path_buffer, kPathBufferSize, n, '\\');
+    LookFor(n, name);
   }
-  RunInterpreter(name, tail);
-}
-
-bool TryExecute() {
-  // The extension belongs to the file name, the part after the last '\' or
-  // ':'; a '.' in a directory name does not count. dot is one past the
-  // extension's '.', 0 when the name has none.
-  uint16_t end = 0, dot = 0;
-  for (char c; (c = PathBuffer[end++]) != 0;) {
-    if (c == '\\' || c == ':') dot = 0;
-    if (c == '.') dot = end;
-  }
-  --end;
-  if (dot != 0) {
-    // DOS loads any file as a program, and one without an executable header
-    // would run as machine code. So only .COM and .EXE files are handed over;
-    // a batch file or anything else is left to the interpreter.
-    return WordIndex(PathBuffer + dot, "com\0exe\0") != kNoWord && Execute(PathBuffer);
-  }
-  // Room for the extension and its NUL, or the candidate is not tried.
-  if (end + 5 > kPathBufferSize) return false;
-  CopyText(PathBuffer + end, ".com");
-  if (Execute(PathBuffer)) return true;
-  CopyText(PathBuffer + end, ".exe");
-  bool ran = Execute(PathBuffer);
-  PathBuffer[end] = 0;
-  return ran;
+  draft.run_interpreter = 0;
+  PrepareInterpreter(name, tail);
+  platform::EnterResident(&Launch, &draft, sizeof draft);
 }
 
 void ParseTailFcbs(const char* text) {
   // Bytes 1 to 11 of each block, the name and extension, are blanks; the
   // rest is zero.
-  uint8_t* fcb = &FileControlBlocks[0].drive;
-  for (uint16_t i = 0; i < sizeof FileControlBlocks; ++i) fcb[i] = (i % kFcbSize - 1u < 11) ? ' ' : 0;
+  FileControlBlock* fcbs = LaunchDraft.fcbs;
+  uint8_t* fcb = &fcbs[0].drive;
+  for (uint16_t i = 0; i < 2 * sizeof(FileControlBlock); ++i) fcb[i] = (i % kFcbSize - 1u < 11) ? ' ' : 0;
   for (;;) {
     while (*text == ' ') ++text;
     if (*text == '\r') return;
@@ -129,23 +185,31 @@ void ParseTailFcbs(const char* text) {
         fcb[at++] = static_cast<uint8_t>(c);
       }
     }
-    if (fcb != &FileControlBlocks[0].drive) return;
-    fcb = &FileControlBlocks[1].drive;
+    if (fcb != &fcbs[0].drive) return;
+    fcb = &fcbs[1].drive;
   }
 }
 
-void RunInterpreter(const char* name, const char* text) {
-  uint16_t n = PutText(PathBuffer, kPathBufferSize, 1, "/C ");
-  n = PutText(PathBuffer, kPathBufferSize, n, name);
-  n = Put(PathBuffer, kPathBufferSize, n, ' ');
-  n = PutText(PathBuffer, kPathBufferSize, n, text);
-  if (Put(PathBuffer, kPathBufferSize, n, 0) > kPathBufferSize) return;
-  PathBuffer[0] = static_cast<char>(TextLength(PathBuffer + 1));
-
-  uint16_t comspec;
-  FindVariable("COMSPEC", &comspec);
-  n = PutFromEnvironment(InterpreterPath, kInterpreterPathSize, 0, &comspec, " /");
-  if (Put(InterpreterPath, kInterpreterPathSize, n, 0) > kInterpreterPathSize) return;
-  CommandTail = PathBuffer;
-  Execute(InterpreterPath);
+// Runs while only the resident part is left: the feeder goes in, the
+// candidates are tried in their order until one runs, then the interpreter;
+// a candidate that exists but does not load (a damaged file, too little
+// memory) is passed over. Then the feeder goes out and the program ends.
+extern "C" MAVO_RESIDENT void ResidentRun() {
+  LaunchData& launch = Launch;
+  InstallFeeder(launch.keys);
+  const char* candidate = launch.candidates;
+  for (;;) {
+    if (*candidate == 0) {
+      if (launch.run_interpreter) {
+        launch.block.tail = launch.interpreter_tail_address;
+        platform::ExecuteProgram(launch.interpreter_path, &launch.block);
+      }
+      break;
+    }
+    if (platform::ExecuteProgram(candidate, &launch.block)) break;
+    while (*candidate++ != 0) {
+    }
+  }
+  RemoveFeeder();
+  platform::Terminate(0);
 }

@@ -1,12 +1,27 @@
 // The program runner: starts another program by name as the command
 // interpreter would find it, with a command tail, two FCBs and the program's
 // own environment, and waits for it to end.
+//
+// The search is made first, with the file search service: every candidate
+// that exists goes, in the order of the search, into the launch data, with
+// the child's tail and FCBs and the interpreter's path and tail. Then the
+// program shrinks to its resident part, and the resident part tries the
+// candidates one after the other, then the interpreter, and ends the program.
 #ifndef MAVO_SYSTEM_RUNNER_H
 #define MAVO_SYSTEM_RUNNER_H
 
 #include <stdint.h>
 
-enum { kPathBufferSize = 64, kInterpreterPathSize = 60, kFcbSize = 37 };
+#include "front/program.h"
+
+enum {
+  kPathBufferSize = 64,
+  kInterpreterPathSize = 60,
+  kFcbSize = 37,
+  // Room for the candidate paths, each with its NUL, and the closing empty
+  // one: at least four of the longest, and many more of the usual length.
+  kCandidateSpace = 4 * kPathBufferSize + 1,
+};
 
 // An unopened file control block.
 struct FileControlBlock {
@@ -17,27 +32,39 @@ struct FileControlBlock {
 };
 static_assert(sizeof(FileControlBlock) == kFcbSize, "DOS expects 37 bytes");
 
-// FCB 1 and FCB 2, back to back.
-extern FileControlBlock FileControlBlocks[2];
-// The candidate program path; in the interpreter fallback, the interpreter's
-// command tail.
-extern char PathBuffer[kPathBufferSize];
-// The interpreter's path from COMSPEC.
-extern char InterpreterPath[kInterpreterPathSize];
-// The count byte of the command tail the child receives.
-extern char* CommandTail;
+// Everything the resident part needs to start the child and end the program.
+struct LaunchData {
+  // The parameter block as the candidates get it: the environment, the
+  // child's tail and the FCBs, all in the resident copy.
+  ExecParameterBlock block;
+  // The interpreter's tail, for the block's tail pointer in the fallback.
+  platform::FarPointer interpreter_tail_address;
+  // Whether the interpreter runs when no candidate does (its tail fitted).
+  uint8_t run_interpreter;
+  FileControlBlock fcbs[2];
+  // The child's command tail: count byte, text, CR.
+  char tail[1 + 128];
+  // The keys for the feeder: the argument text itself, which lies in the
+  // program segment prefix and so stays.
+  const char* keys;
+  // The interpreter's path from COMSPEC, and its command tail.
+  char interpreter_path[kInterpreterPathSize];
+  char interpreter_tail[kPathBufferSize];
+  // The candidates: each path with its NUL, then an empty text.
+  char candidates[kCandidateSpace];
+};
 
-// Runs the program (or, for a name such as "d:", selects the drive). The
-// tail text holds a CR and ends with a NUL, and the byte before it is free:
-// the count goes there, and trailing blanks of the text become CRs.
-void RunProgram(const char* name, char* tail);
-// Runs the candidate in the path buffer, adding ".com" or ".exe" when its
-// file name has no extension; a name with any other extension than those two
-// is not run. True when a program was loaded and ran.
-bool TryExecute();
-// Fills both FCBs from the tail text.
+// The resident copy that the resident part runs from, and the draft that the
+// search fills before the program shrinks (on the host they are one).
+extern LaunchData Launch;
+extern LaunchData& LaunchDraft;
+
+// Runs the program with the keys fed to it and ends the program (or, for a
+// name such as "d:", selects the drive and returns). The tail text holds a CR
+// and ends with a NUL; the count and the text up to the CR go to the child,
+// with trailing blanks cut.
+void RunProgram(const char* name, const char* keys, const char* tail);
+// Fills both FCBs of the draft from the tail text.
 void ParseTailFcbs(const char* text);
-// Runs COMSPEC with "/C", the name and the tail text.
-void RunInterpreter(const char* name, const char* text);
 
 #endif  // MAVO_SYSTEM_RUNNER_H

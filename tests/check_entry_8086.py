@@ -4,7 +4,8 @@
 The entry tests the processor before anything else runs, so that an 8086,
 80186 or 80286 prints its one line instead of running into 386 code. Every
 instruction from _start up to cpu_checked (symbols of the linked ELF file) is
-disassembled as 16-bit code with ndisasm, and each must be one that an 8086
+disassembled as 16-bit code with ndisasm (with the jump at 0100h that leads
+there), and each must be one that an 8086
 executes: no operand-size, address-size or FS/GS prefix, no 0Fh opcode, none
 of the opcodes that the 80186 added (PUSHA, PUSH immediate, IMUL immediate,
 shifts by an immediate count, ENTER, LEAVE, INS, OUTS, BOUND), and no
@@ -62,7 +63,7 @@ def disassemble(code, ndisasm):
     return lines
 
 
-def problem(address, raw, text, end):
+def problem(address, raw, text, start, end):
     at = 0
     while at < len(raw) and raw[at] in PREFIXES:
         at += 1
@@ -84,7 +85,7 @@ def problem(address, raw, text, end):
     branch = BRANCH.match(text)
     if branch:
         target = int(branch.group(2), 16)
-        if not ORIGIN <= target <= end:
+        if not (start <= target <= end or address == ORIGIN):
             return 'leads to %04Xh, outside the checked code' % target
     elif opcode in (0xEA, 0x9A) or (opcode == 0xFF and (raw[at + 1] >> 3) & 7 in (2, 3, 4, 5)):
         return 'a far or indirect jump or call leaves the checked code'
@@ -104,21 +105,32 @@ def main():
         if name not in table:
             print('FAIL: %s has no symbol %s' % (options.elf, name))
             return 1
-    if table['_start'] != ORIGIN:
-        print('FAIL: _start is at %04Xh, not where DOS starts a .COM (0100h)' % table['_start'])
-        return 1
-    end = table['cpu_checked']
+    start, end = table['_start'], table['cpu_checked']
     with open(options.com, 'rb') as f:
         image = f.read()
-    code = image[:end - ORIGIN]
-    if not code:
-        print('FAIL: no entry code before cpu_checked')
+    if not ORIGIN <= start < end <= ORIGIN + len(image):
+        print('FAIL: _start (%04Xh) and cpu_checked (%04Xh) do not enclose entry code' % (start, end))
         return 1
 
     failures = []
-    lines = disassemble(code, options.ndisasm)
+    # DOS starts a .COM at 0100h: there, or behind a jump from there, lies
+    # _start.
+    first = disassemble(image[:3], options.ndisasm)[0]
+    lines = []
+    if start != ORIGIN:
+        if not re.match(r'^jmp (short |near )?0x%x$' % start, first[2]):
+            failures.append('0100h does not jump to _start (%04Xh): %s' % (start, first[2]))
+        lines.append(first)
+    lines += [(a + start - ORIGIN, raw, text)
+              for a, raw, text in disassemble(image[start - ORIGIN:end - ORIGIN], options.ndisasm)]
+    for i, (a, raw, text) in enumerate(lines):
+        branch = BRANCH.match(text)
+        if branch and i > 0 and start != ORIGIN:
+            # ndisasm numbered the second part from 0100h.
+            target = int(branch.group(2), 16) + start - ORIGIN
+            lines[i] = (a, raw, '%s 0x%x' % (branch.group(1), target))
     for address, raw, text in lines:
-        why = problem(address, raw, text, end)
+        why = problem(address, raw, text, start, end)
         if why:
             failures.append('%04X  %-14s %-28s %s' % (address, raw.hex().upper(), text, why))
     last_address, last_raw, _ = lines[-1]
@@ -144,7 +156,7 @@ def main():
             print('  ' + line)
         return 1
     print('ok: %d instructions from _start to cpu_checked (%04Xh-%04Xh) are 8086 code'
-          % (len(lines), ORIGIN, end))
+          % (len(lines), start, end))
     return 0
 
 

@@ -1,6 +1,6 @@
-// The program runner: the order of tries through PATH, the interpreter
-// fallback, the command tail and FCBs a child receives, drive selection, and
-// texts too long for their buffers.
+// The program runner: the order of the search through PATH, the candidates
+// that are run, the interpreter fallback, the command tail and FCBs a child
+// receives, drive selection, and texts too long for their buffers.
 #include <gtest/gtest.h>
 
 #include <stdint.h>
@@ -40,26 +40,38 @@ struct Tail {
   char* text() { return bytes + 1; }
 };
 
+// The programs DOS was asked to run, in order.
 Paths Tried() {
   Paths paths;
   for (const sim::Execution& e : sim::programs().executions) paths.push_back(e.path);
   return paths;
 }
 
+// The candidates the file search looked for, in order.
+Paths Searched() { return sim::files().searched; }
+
 std::string TailOf(const sim::Execution& e) { return std::string(e.tail.begin(), e.tail.end()); }
 
-void RunWith(const char* name, const std::string& text) {
+// Runs the name with the tail text; true when the program ended (a drive
+// name comes back instead).
+bool RunWith(const char* name, const std::string& text, const char* keys = "k") {
   Tail tail(text);
-  RunProgram(name, tail.text());
+  try {
+    RunProgram(name, keys, tail.text());
+  } catch (const sim::Terminated& end) {
+    EXPECT_EQ(end.code, 0);
+    return true;
+  }
+  return false;
 }
 
 const std::vector<std::string> kTwoDirectories = {"COMSPEC=C:\\COMMAND.COM", "PATH=C:\\DOS;D:\\UTIL\\"};
 
-TEST(RunnerTest, TriesTheNameThenEachPathEntryThenTheInterpreter) {
+TEST(RunnerTest, LooksForTheNameThenInEachPathEntryThenRunsTheInterpreter) {
   struct Case {
     const char* path_variable;  // nullptr: PATH not set
     const char* name;
-    Paths tries;  // before the interpreter
+    Paths tries;  // looked for, before the interpreter runs
   };
   const Case cases[] = {
       {"PATH=C:\\DOS;D:\\UTIL\\", "edit",
@@ -86,9 +98,8 @@ TEST(RunnerTest, TriesTheNameThenEachPathEntryThenTheInterpreter) {
     if (c.path_variable) entries.push_back(c.path_variable);
     Start(entries);
     RunWith(c.name, " a\r");
-    Paths expected = c.tries;
-    expected.push_back("C:\\COMMAND.COM");
-    EXPECT_EQ(Tried(), expected) << c.name << " with " << (c.path_variable ? c.path_variable : "no PATH");
+    EXPECT_EQ(Searched(), c.tries) << c.name << " with " << (c.path_variable ? c.path_variable : "no PATH");
+    EXPECT_EQ(Tried(), Paths{"C:\\COMMAND.COM"}) << c.name;
     std::string interpreter_text = std::string("/C ") + c.name + "  a";
     EXPECT_EQ(TailOf(sim::programs().executions.back()),
               std::string(1, static_cast<char>(interpreter_text.size())) + interpreter_text + "\r")
@@ -96,18 +107,17 @@ TEST(RunnerTest, TriesTheNameThenEachPathEntryThenTheInterpreter) {
   }
 }
 
-TEST(RunnerTest, TheSearchEndsWithTheFirstProgramThatRuns) {
+TEST(RunnerTest, TheFirstCandidateThatExistsRuns) {
   struct Case {
     const char* program;  // where the program is
     const char* name;
-    Paths tries;
+    Paths tries;  // run
   };
   const Case cases[] = {
       {"C:\\EDIT.COM", "edit", {"edit.com"}},
-      {"C:\\EDIT.EXE", "edit", {"edit.com", "edit.exe"}},
-      {"C:\\DOS\\EDIT.COM", "edit", {"edit.com", "edit.exe", "C:\\DOS\\edit.com"}},
-      {"D:\\UTIL\\EDIT.EXE", "Edit",
-       {"Edit.com", "Edit.exe", "C:\\DOS\\Edit.com", "C:\\DOS\\Edit.exe", "D:\\UTIL\\Edit.com", "D:\\UTIL\\Edit.exe"}},
+      {"C:\\EDIT.EXE", "edit", {"edit.exe"}},
+      {"C:\\DOS\\EDIT.COM", "edit", {"C:\\DOS\\edit.com"}},
+      {"D:\\UTIL\\EDIT.EXE", "Edit", {"D:\\UTIL\\Edit.exe"}},
       {"C:\\X.COM", "c:\\x", {"c:\\x.com"}},
   };
   for (const Case& c : cases) {
@@ -134,26 +144,20 @@ TEST(RunnerTest, OnlyComAndExeFilesAreExecutedTheRestGoesToTheInterpreter) {
   const Case cases[] = {
       {"C:\\MYBATCH.BAT", nullptr, "mybatch.bat", {"C:\\COMMAND.COM"}},
       {"C:\\MYBATCH.BAT", nullptr, "MyBatch.Bat", {"C:\\COMMAND.COM"}},
-      {"C:\\MYBATCH.BAT", nullptr, "mybatch",
-       {"mybatch.com", "mybatch.exe", "C:\\DOS\\mybatch.com", "C:\\DOS\\mybatch.exe", "C:\\TOOLS.V2\\mybatch.com",
-        "C:\\TOOLS.V2\\mybatch.exe", "C:\\COMMAND.COM"}},
+      {"C:\\MYBATCH.BAT", nullptr, "mybatch", {"C:\\COMMAND.COM"}},
       {"C:\\BATS\\GO.BAT", nullptr, "c:\\bats\\go.bat", {"C:\\COMMAND.COM"}},
       {"C:\\DOS\\GO.BAT", nullptr, "go.bat", {"C:\\COMMAND.COM"}},
       {"C:\\DOS\\TOOL.BIN", nullptr, "tool.bin", {"C:\\COMMAND.COM"}},
       {"C:\\DOS\\TOOL", nullptr, "tool.", {"C:\\COMMAND.COM"}},
       // Either letter case of the two program extensions runs.
-      {nullptr, "C:\\DOS\\EDIT.COM", "edit.Com", {"edit.Com", "C:\\DOS\\edit.Com"}},
+      {nullptr, "C:\\DOS\\EDIT.COM", "edit.Com", {"C:\\DOS\\edit.Com"}},
       {nullptr, "C:\\EDIT.EXE", "EDIT.EXE", {"EDIT.EXE"}},
-      {nullptr, "C:\\A.B.COM", "a.b.com", {"a.b.com"}},
       // A program in a directory whose name holds a '.'.
       {nullptr, "C:\\MY.DIR\\PROG.COM", "C:\\MY.DIR\\PROG", {"C:\\MY.DIR\\PROG.com"}},
-      {nullptr, "C:\\MY.DIR\\PROG.EXE", "c:\\my.dir\\prog", {"c:\\my.dir\\prog.com", "c:\\my.dir\\prog.exe"}},
+      {nullptr, "C:\\MY.DIR\\PROG.EXE", "c:\\my.dir\\prog", {"c:\\my.dir\\prog.exe"}},
       {nullptr, "C:\\MY.DIR\\PROG.COM", "my.dir\\prog", {"my.dir\\prog.com"}},
-      {"C:\\MY.DIR\\GO.BAT", nullptr, "\\my.dir\\go", {"\\my.dir\\go.com", "\\my.dir\\go.exe",
-       "C:\\DOS\\\\my.dir\\go.com", "C:\\DOS\\\\my.dir\\go.exe", "C:\\TOOLS.V2\\\\my.dir\\go.com",
-       "C:\\TOOLS.V2\\\\my.dir\\go.exe", "C:\\COMMAND.COM"}},
-      {nullptr, "C:\\TOOLS.V2\\PROG.EXE", "prog", {"prog.com", "prog.exe", "C:\\DOS\\prog.com", "C:\\DOS\\prog.exe",
-       "C:\\TOOLS.V2\\prog.com", "C:\\TOOLS.V2\\prog.exe"}},
+      {"C:\\MY.DIR\\GO.BAT", nullptr, "\\my.dir\\go", {"C:\\COMMAND.COM"}},
+      {nullptr, "C:\\TOOLS.V2\\PROG.EXE", "prog", {"C:\\TOOLS.V2\\prog.exe"}},
       {nullptr, "C:\\PROG.COM", "c:prog", {"c:prog.com"}},
   };
   for (const Case& c : cases) {
@@ -174,27 +178,34 @@ TEST(RunnerTest, OnlyComAndExeFilesAreExecutedTheRestGoesToTheInterpreter) {
   }
 }
 
-TEST(RunnerTest, BothExtensionsWhenTheComFileIsMissingAndThePathComesBackWithoutThem) {
-  Start({"COMSPEC=C:\\COMMAND.COM"});
-  Tail tail("\r");
-  CommandTail = tail.bytes;
-  strcpy(PathBuffer, "C:\\BIN\\TOOL");
-  EXPECT_FALSE(TryExecute());
-  EXPECT_EQ(Tried(), (Paths{"C:\\BIN\\TOOL.com", "C:\\BIN\\TOOL.exe"}));
-  EXPECT_STREQ(PathBuffer, "C:\\BIN\\TOOL");
-
-  sim::programs().Add("C:\\BIN\\TOOL.EXE");
-  EXPECT_TRUE(TryExecute());
-  sim::programs().Add("C:\\BIN\\TOOL.COM");
-  EXPECT_TRUE(TryExecute());
-  EXPECT_STREQ(PathBuffer, "C:\\BIN\\TOOL.com") << "the found extension stays";
+// A candidate that exists but does not load is passed over: the next one
+// runs, or the interpreter.
+TEST(RunnerTest, CandidatesThatDoNotLoadArePassedOver) {
+  struct Case {
+    std::vector<const char*> damaged, programs;
+    const char* name;
+    Paths tries;  // run, in order
+  };
+  const Case cases[] = {
+      {{"C:\\BIN\\TOOL.COM"}, {"C:\\BIN\\TOOL.EXE"}, "C:\\BIN\\TOOL", {"C:\\BIN\\TOOL.com", "C:\\BIN\\TOOL.exe"}},
+      {{"C:\\DOS\\EDIT.EXE"}, {"D:\\UTIL\\EDIT.COM"}, "edit", {"C:\\DOS\\edit.exe", "D:\\UTIL\\edit.com"}},
+      {{"C:\\EDIT.COM", "C:\\DOS\\EDIT.COM"}, {}, "edit", {"edit.com", "C:\\DOS\\edit.com", "C:\\COMMAND.COM"}},
+  };
+  for (const Case& c : cases) {
+    Start(kTwoDirectories);
+    sim::files().AddDrive('D');
+    for (const char* path : c.damaged) sim::programs().AddDamaged(path);
+    for (const char* path : c.programs) sim::programs().Add(path);
+    RunWith(c.name, "\r");
+    EXPECT_EQ(Tried(), c.tries) << c.name;
+  }
 }
 
 TEST(RunnerTest, TheCommandTailTurnsTrailingBlanksIntoCrs) {
   struct Case {
     std::string text;
     int count;
-    std::string after;  // the caller's text afterwards
+    std::string after;  // the tail text that DOS copies
   };
   const Case cases[] = {
       {" x y     \r", 4, " x y\r\r\r\r\r\r"},
@@ -207,14 +218,14 @@ TEST(RunnerTest, TheCommandTailTurnsTrailingBlanksIntoCrs) {
   for (const Case& c : cases) {
     Start({"COMSPEC=C:\\COMMAND.COM"});
     sim::programs().Add("C:\\P.COM");
-    Tail tail(c.text);
-    RunProgram("P.COM", tail.text());
+    uint16_t own = M().OwnEnvironmentSegment();
+    RunWith("P.COM", c.text);
     ASSERT_EQ(sim::programs().executions.size(), 1u);
-    EXPECT_EQ(static_cast<uint8_t>(tail.bytes[0]), c.count) << c.text;
-    EXPECT_EQ(std::string(tail.text(), c.after.size()), c.after) << c.text;
+    EXPECT_EQ(static_cast<uint8_t>(Launch.tail[0]), c.count) << c.text;
+    EXPECT_EQ(std::string(Launch.tail + 1, c.after.size()), c.after) << c.text;
     const sim::Execution& e = sim::programs().executions[0];
     EXPECT_EQ(e.tail[0], c.count) << c.text;
-    EXPECT_EQ(e.environment, M().OwnEnvironmentSegment());
+    EXPECT_EQ(e.environment, own);
   }
 }
 
@@ -235,12 +246,13 @@ TEST(RunnerTest, TheInterpreterGetsSlashCTheNameAndTheTail) {
   };
   for (const Case& c : cases) {
     Start({c.comspec});
+    uint16_t own = M().OwnEnvironmentSegment();
     RunWith(c.name, c.text);
     ASSERT_FALSE(sim::programs().executions.empty());
     const sim::Execution& e = sim::programs().executions.back();
     EXPECT_EQ(e.path, c.interpreter) << c.comspec;
     EXPECT_EQ(TailOf(e), c.tail) << c.comspec;
-    EXPECT_EQ(e.environment, M().OwnEnvironmentSegment());
+    EXPECT_EQ(e.environment, own);
   }
 }
 
@@ -256,7 +268,7 @@ TEST(RunnerTest, TheInterpreterRunsWithTheFcbsOfTheOriginalTail) {
 }
 
 std::string Fcb(int k) {
-  const FileControlBlock& f = FileControlBlocks[k];
+  const FileControlBlock& f = Launch.fcbs[k];
   return std::string(1, static_cast<char>('0' + f.drive)) + std::string(f.name, 8) + "." + std::string(f.extension, 3);
 }
 
@@ -285,12 +297,12 @@ TEST(RunnerTest, FcbsFromTheTail) {
     sim::Reset(sim::Config());
     // Whatever an earlier call left is cleared.
     ParseTailFcbs(" qwertyuiop.asd:zxcvbnmlkj.hgf\r");
-    memset(FileControlBlocks[0].rest, 0xEE, sizeof FileControlBlocks[0].rest);
-    memset(FileControlBlocks[1].rest, 0xEE, sizeof FileControlBlocks[1].rest);
+    memset(Launch.fcbs[0].rest, 0xEE, sizeof Launch.fcbs[0].rest);
+    memset(Launch.fcbs[1].rest, 0xEE, sizeof Launch.fcbs[1].rest);
     ParseTailFcbs(c.text.c_str());
     EXPECT_EQ(Fcb(0), c.fcb1) << c.text;
     EXPECT_EQ(Fcb(1), c.fcb2) << c.text;
-    for (const FileControlBlock& f : FileControlBlocks)
+    for (const FileControlBlock& f : Launch.fcbs)
       for (uint8_t b : f.rest) EXPECT_EQ(b, 0) << c.text;
   }
 }
@@ -316,9 +328,9 @@ TEST(RunnerTest, ADriveNameSelectsTheDriveAndRunsNothing) {
   }
 }
 
-// Texts that do not fit their buffers: the candidate is passed over as one
-// that did not run, nothing is written past a buffer, and the key string of
-// the feeder stays as it was.
+// Texts that do not fit their buffers: the candidate is not looked for,
+// nothing is written past a buffer, and the key string of the feeder stays
+// as it was.
 TEST(RunnerTest, TextsThatDoNotFitTheirBuffersAreNotRun) {
   const std::string dir62 = "C:\\" + std::string(59, 'D');  // 62 bytes
   const std::string comspec59 = "C:\\" + std::string(52, 'C') + ".COM";
@@ -352,14 +364,15 @@ TEST(RunnerTest, TextsThatDoNotFitTheirBuffersAreNotRun) {
   };
   for (const Case& c : cases) {
     Start(c.entries);
-    InstallFeeder("keys\\300\\7181");
-    std::string keys(KeyString, kKeyStringSize);
-    platform::FarPointer previous = PreviousHandler;
-    RunWith(c.name.c_str(), c.text);
-    EXPECT_EQ(Tried(), c.tries) << c.name << " " << c.entries.back();
-    EXPECT_EQ(std::string(KeyString, kKeyStringSize), keys);
+    RunWith(c.name.c_str(), c.text, "keys\\300\\7181");
+    // Nothing was found, so only the interpreter can have run.
+    Paths tries = Searched();
+    for (const std::string& path : Tried()) tries.push_back(path);
+    EXPECT_EQ(tries, c.tries) << c.name << " " << c.entries.back();
+    EXPECT_STREQ(KeyString, "keys\\300\\7181");
     EXPECT_EQ(KeyPosition, 0);
-    EXPECT_TRUE(platform::SameFarPointer(PreviousHandler, previous));
+    EXPECT_TRUE(platform::SameFarPointer(PreviousHandler, sim::kBiosKeyboard));
+    EXPECT_TRUE(platform::SameFarPointer(M().Vector(0x16), sim::kBiosKeyboard));
     for (const sim::Execution& e : sim::programs().executions) {
       EXPECT_LE(e.path.size(), 63u);
       EXPECT_EQ(e.tail.back(), '\r');

@@ -136,14 +136,14 @@ TEST(SendKeyTest, AProgramNotFoundGoesToTheInterpreterWithTheKeys) {
   EXPECT_TRUE(BiosIn());
 }
 
-TEST(SendKeyTest, ADriveNameChangesTheDriveAndTheFeederGoesOutAgain) {
+TEST(SendKeyTest, ADriveNameChangesTheDriveAndTheFeederStaysOut) {
   sim::Reset(sim::WithTail(" sendkey \\13 a:"));
   sim::RunResult r = sim::Run();
   EXPECT_TRUE(r.terminated);
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(platform::GetCurrentDisk(), 0);
   EXPECT_TRUE(sim::programs().executions.empty());
-  EXPECT_TRUE(platform::SameFarPointer(PreviousHandler, sim::kBiosKeyboard)) << "it was installed";
+  EXPECT_TRUE(platform::SameFarPointer(PreviousHandler, platform::FarPointer{0, 0})) << "it was never installed";
   EXPECT_TRUE(BiosIn());
 }
 
@@ -154,7 +154,11 @@ TEST(SendKeyTest, NothingRunsAnywhereAndTheExitCodeIsStillZero) {
   EXPECT_TRUE(r.terminated);
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.output, "");
-  EXPECT_EQ(sim::programs().executions.size(), 5u);
+  EXPECT_EQ(sim::files().searched, (std::vector<std::string>{"nowhere.com", "nowhere.exe", "C:\\DOS\\nowhere.com",
+                                                             "C:\\DOS\\nowhere.exe"}));
+  // COMSPEC is not set: the interpreter's path is empty.
+  ASSERT_EQ(sim::programs().executions.size(), 1u);
+  EXPECT_EQ(sim::programs().executions[0].path, "");
   EXPECT_TRUE(BiosIn());
 }
 

@@ -9,13 +9,19 @@
 // real mode they always read as clear, and on a 386 they can be cleared and
 // set. The flags DOS started the program with are back before the program
 // goes on. An older processor gets one line and exit code 0, and nothing
-// else happens. Everything from _start up to cpu_checked is 8086 code, which the
-// build's tests check.
+// else happens. The jump at 100h (the resident part comes first) and
+// everything from _start up to cpu_checked is 8086 code, which the build's
+// tests check.
 #include "front/program.h"
 
 extern "C" [[noreturn]] void MavoEntry() { RunProgramMain(); }
 
 asm(R"(
+    .section .resident.start, "ax"
+    .code16
+    .arch i8086,nojumps
+    jmp _start
+    .arch i386
     .section .entry, "ax"
     .code16
     .arch i8086,nojumps

@@ -1,5 +1,10 @@
 /* MAVO.COM: one 64 KB segment shared by the program segment prefix, code,
-   data and stack. DOS loads the image at offset 100h. */
+   data and stack. DOS loads the image at offset 100h.
+
+   The resident part comes first, right behind the prefix: a jump to the
+   entry code, then the code that stays while a child program runs. Its data
+   (no bytes in the file) overlays the code that follows, which is given back
+   to DOS with everything behind it before that data is written. */
 OUTPUT_FORMAT(elf32-i386)
 OUTPUT_ARCH(i386)
 ENTRY(_start)
@@ -7,6 +12,11 @@ ENTRY(_start)
 SECTIONS
 {
   . = 0x100;
+  .resident : {
+    KEEP(*(.resident.start))
+    *(.resident.text .resident.text.*)
+  }
+  _resident_code_end = .;
   .text : {
     KEEP(*(.entry))
     *(.text .text.*)
@@ -24,6 +34,20 @@ SECTIONS
   _stack_top = .;
   _program_end = .;
   ASSERT(_program_end <= 0x10000, "MAVO.COM does not fit its 64 KB segment")
+
+  .resident_data _resident_code_end (NOLOAD) : {
+    *(.resident.bss .resident.bss.*)
+    . = ALIGN(4);
+    _resident_stack_bottom = .;
+    . += 160;
+    _resident_stack_top = .;
+    . = ALIGN(16);
+  }
+  _resident_end = ADDR(.resident_data) + SIZEOF(.resident_data);
+  _resident_paragraphs = _resident_end >> 4;
+  /* DOS writes the control block of the freed paragraphs at
+     _resident_end: it must lie before the draft in the data. */
+  ASSERT(_resident_end + 16 <= _bss_start, "the resident data reaches the program's data")
 
   /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) *(.debug*) *(.init_array*) *(.fini_array*) }
 }

@@ -8,23 +8,23 @@
 // stack pointer is kept in memory and reloaded through CS (which equals the
 // program's data and stack segment in a .COM).
 extern "C" {
-uint32_t exec_saved_esp;
-uint8_t exec_succeeded;
+MAVO_RESIDENT_STATE uint32_t exec_saved_esp;
+MAVO_RESIDENT_STATE uint8_t exec_succeeded;
 void feeder_entry();
 // The feeder's own stack: the main stack is in use by the suspended main
 // flow while the child asks for keys. The caller's SS:ESP is kept beside it
 // (ESP, then SS, as lss reads them).
-uint8_t feeder_stack[384] __attribute__((aligned(4)));
-uint16_t feeder_saved_stack[3];
+MAVO_RESIDENT_STATE uint8_t feeder_stack[320] __attribute__((aligned(4)));
+MAVO_RESIDENT_STATE uint16_t feeder_saved_stack[3];
 // The compiled part's result, read again once the caller's registers are
 // back: the key code, then a byte with kFeederKey (1) and kFeederPassOn (2).
-uint32_t feeder_result;
+MAVO_RESIDENT_STATE uint32_t feeder_result;
 }
 static_assert(kFeederKey == 0x10000 && kFeederPassOn == 0x20000, "the entry tests these bits");
 
 namespace platform {
 
-bool ExecuteProgram(const char* path, const void* parameter_block) {
+MAVO_RESIDENT bool ExecuteProgram(const char* path, const void* parameter_block) {
   asm volatile(
       "pushal\n\t"
       "pushw %%ds\n\t"
@@ -50,7 +50,7 @@ bool ExecuteProgram(const char* path, const void* parameter_block) {
   return exec_succeeded != 0;
 }
 
-FarPointer FeederEntryAddress() {
+MAVO_RESIDENT FarPointer FeederEntryAddress() {
   return FarAddress(reinterpret_cast<const void*>(&feeder_entry));
 }
 
@@ -67,7 +67,7 @@ FarPointer FeederEntryAddress() {
 // compiled part hands the request on, the previous handler answers as if
 // called directly.
 asm(R"(
-    .text
+    .section .resident.text.feeder_entry, "ax"
     .code16
     .globl feeder_entry
 feeder_entry:
@@ -87,7 +87,7 @@ feeder_entry:
     movw %bx, %ds
     movw %bx, %es
     movw %bx, %ss
-    movl $feeder_stack+384, %esp
+    movl $feeder_stack+320, %esp
     cld
     testb $1, %ah
     jnz 2f
@@ -115,4 +115,29 @@ feeder_entry:
 5:  popfw
     ljmp *%cs:PreviousHandler
     .code16gcc
+)");
+
+// The way into the resident part. DOS shrinks the block to the prefix and the
+// resident part (the control block it writes for the freed paragraphs lies
+// past the resident data, before the draft); then the draft is copied into
+// the resident data, and the resident stack takes over from the main stack,
+// which lies in the freed paragraphs. A refused shrink changes nothing else:
+// the run goes on the same way in the full block. Entered with the resident
+// copy's address in EAX, the draft's in EDX and the size in ECX (regparm).
+asm(R"(
+    .section .resident.text.enter, "ax"
+    .code16
+    .globl _ZN8platform13EnterResidentEPvPKvt
+_ZN8platform13EnterResidentEPvPKvt:
+    movw %ax, %di
+    movw %dx, %si
+    movw $_resident_paragraphs, %bx
+    movb $0x4A, %ah
+    int $0x21
+    cld
+    rep movsb
+    movl $_resident_stack_top, %esp
+    jmp ResidentRun
+    .code16gcc
+    .text
 )");

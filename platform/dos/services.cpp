@@ -58,7 +58,7 @@ char* CommandTailArea() { return reinterpret_cast<char*>(0x80); }
 
 uint16_t ProgramParagraphs() { return static_cast<uint16_t>((reinterpret_cast<uintptr_t>(_program_end) + 15) >> 4); }
 
-FarPointer FarAddress(const void* object) { return FarPointer{Near(object), CodeSegment()}; }
+MAVO_RESIDENT FarPointer FarAddress(const void* object) { return FarPointer{Near(object), CodeSegment()}; }
 
 void DisplayOutput(char character) {
   uint16_t ax = 0x0200;
@@ -92,13 +92,13 @@ void SetDiskTransferAddress(void* area) {
   Int21(ax, 0, 0, Near(area));
 }
 
-void SetInterruptVector(uint8_t number, FarPointer handler) {
+MAVO_RESIDENT void SetInterruptVector(uint8_t number, FarPointer handler) {
   uint16_t ax = static_cast<uint16_t>(0x2500 | number);
   asm volatile("pushw %%ds\n\tmovw %w2, %%ds\n\tint $0x21\n\tpopw %%ds"
                : "+a"(ax) : "d"(handler.offset), "r"(handler.segment) : "memory", "cc");
 }
 
-FarPointer GetInterruptVector(uint8_t number) {
+MAVO_RESIDENT FarPointer GetInterruptVector(uint8_t number) {
   uint16_t ax = static_cast<uint16_t>(0x3500 | number);
   uint16_t offset, segment;
   asm volatile("pushw %%es\n\tint $0x21\n\tmovw %%es, %w1\n\tpopw %%es"
@@ -155,7 +155,7 @@ bool ResizeMemory(uint16_t segment, uint16_t paragraphs) {
   return !carry;
 }
 
-void Terminate(uint8_t return_code) {
+MAVO_RESIDENT void Terminate(uint8_t return_code) {
   asm volatile("int $0x21" : : "a"(static_cast<uint16_t>(0x4C00 | return_code)) : "memory");
   __builtin_unreachable();
 }

@@ -366,6 +366,8 @@ void Files::SetCurrentDirectory(const std::string& path) {
   drives[drive].current = directory;
 }
 
+char Files::CurrentDriveLetter() const { return static_cast<char>('A' + current_drive); }
+
 std::string Files::CurrentDirectory(char letter) const {
   int drive = Upper(letter) - 'A';
   std::string path;

@@ -9,13 +9,15 @@
 
 extern "C" char __start_mavo_state[];
 extern "C" char __stop_mavo_state[];
+extern "C" char __start_mavo_resident[];
+extern "C" char __stop_mavo_resident[];
 
 namespace sim {
 
 namespace {
 
 Machine the_machine;
-std::vector<char> fresh_state;
+std::vector<char> fresh_state, fresh_resident;
 
 const uint16_t kListOfListsSegment = 0x0070;
 const uint16_t kListOfListsOffset = 0x0026;
@@ -53,8 +55,14 @@ void WritePrefix(uint16_t psp, uint16_t parent, uint16_t environment, uint16_t t
 
 Machine& machine() { return the_machine; }
 
-void CountCall() {
+void CountResidentCall() {
   if (++the_machine.calls > the_machine.config.call_limit) throw Runaway{};
+}
+
+void CountCall(const char* function) {
+  Machine& m = the_machine;
+  if (m.resident_only && m.child_depth == 0) m.outside_resident.push_back(function);
+  CountResidentCall();
 }
 
 namespace {
@@ -216,7 +224,11 @@ std::string Machine::OwnVariable(const std::string& name) const {
   return ValueIn(Entries(OwnEnvironmentSegment()), name);
 }
 
-uint16_t Machine::OwnEnvironmentSegment() const { return exec_parameter_block.environment; }
+uint16_t Machine::OwnEnvironmentSegment() const {
+  // Once the program has shrunk, its globals hold poison; the block it named
+  // then is the one it still names.
+  return resident_only ? environment_at_shrink : exec_parameter_block.environment;
+}
 
 const uint8_t* Machine::ResolveFar(platform::FarPointer pointer) {
   if (pointer.segment == program_psp && pointer.offset >= 0xF000) {
@@ -247,6 +259,12 @@ void Reset(const Config& config) {
   size_t state_size = static_cast<size_t>(__stop_mavo_state - __start_mavo_state);
   if (fresh_state.empty() && state_size) fresh_state.assign(__start_mavo_state, __stop_mavo_state);
   if (state_size) memcpy(__start_mavo_state, fresh_state.data(), state_size);
+  size_t resident_size = static_cast<size_t>(__stop_mavo_resident - __start_mavo_resident);
+  if (fresh_resident.empty() && resident_size) fresh_resident.assign(__start_mavo_resident, __stop_mavo_resident);
+  if (resident_size) memcpy(__start_mavo_resident, fresh_resident.data(), resident_size);
+  m.resident_only = false;
+  m.child_depth = 0;
+  m.outside_resident.clear();
   // Memory as fresh as at the first Reset: only the pages written since the
   // last one hold anything but zeros.
   for (uint32_t page = 0; page < Machine::kPages; ++page) {
@@ -261,6 +279,7 @@ void Reset(const Config& config) {
   m.violations.clear();
   m.resize_calls = m.allocate_calls = m.free_calls = 0;
   m.fail_resize = m.fail_allocate = false;
+  m.fail_resident_shrink = false;
   m.watched_from = m.watched_to = 0;
   m.watched_reads = 0;
   m.far_objects.clear();
@@ -455,6 +474,28 @@ char* CommandTailArea() {
 
 uint16_t ProgramParagraphs() { return machine().program_paragraphs; }
 
+void EnterResident(void* resident, const void* draft, uint16_t size) {
+  sim::CountResidentCall();
+  sim::Machine& m = machine();
+  uint16_t kept = m.BlockSize(m.program_psp);
+  ++m.resize_calls;
+  if (!m.fail_resize && !m.fail_resident_shrink && m.Resize(m.program_psp, m.resident_paragraphs)) {
+    // What DOS may hand to the next program is overwritten, and the
+    // program's globals outside the resident part with it. (DOS's control
+    // block for the freed paragraphs stays intact.)
+    uint32_t from = sim::Machine::Linear(m.program_psp, 0) + (static_cast<uint32_t>(m.resident_paragraphs) + 1) * 16;
+    uint32_t to = sim::Machine::Linear(m.program_psp, 0) + static_cast<uint32_t>(kept) * 16;
+    if (to > from) memset(m.Span(from, to - from), sim::Machine::kPoison, to - from);
+    if (resident != draft) memmove(resident, draft, size);
+    m.environment_at_shrink = exec_parameter_block.environment;
+    memset(__start_mavo_state, sim::Machine::kPoison, static_cast<size_t>(__stop_mavo_state - __start_mavo_state));
+    m.resident_only = true;
+  } else if (resident != draft) {
+    memmove(resident, draft, size);
+  }
+  ResidentRun();
+}
+
 FarPointer FarAddress(const void* object) {
   sim::Machine& m = machine();
   size_t index = 0;
@@ -469,12 +510,12 @@ void DisplayOutput(char character) {
 }
 
 void SetInterruptVector(uint8_t number, FarPointer handler) {
-  CountCall();
+  sim::CountResidentCall();
   machine().SetVector(number, handler);
 }
 
 FarPointer GetInterruptVector(uint8_t number) {
-  CountCall();
+  sim::CountResidentCall();
   return machine().Vector(number);
 }
 
@@ -501,7 +542,7 @@ bool ResizeMemory(uint16_t segment, uint16_t paragraphs) {
 }
 
 void Terminate(uint8_t return_code) {
-  CountCall();
+  sim::CountResidentCall();
   throw sim::Terminated{return_code};
 }
 

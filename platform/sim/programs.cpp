@@ -1,6 +1,8 @@
 // Simulated program execution: programs a test has put at full paths, run as
 // scripted children, and a record of every execution the program asked for.
 #include <algorithm>
+#include <set>
+#include <stdexcept>
 
 #include "platform/sim/sim.h"
 
@@ -10,6 +12,7 @@ namespace {
 
 Programs the_programs;
 std::map<std::string, Child> children;
+std::set<std::string> damaged;
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c; }
 
@@ -25,7 +28,7 @@ std::string FullPath(const std::string& path) {
     drive = text[0];
     p = 2;
   } else {
-    drive = static_cast<char>('A' + platform::GetCurrentDisk());
+    drive = files().CurrentDriveLetter();
   }
   std::vector<std::string> parts;
   if (p >= text.size() || text[p] != '\\') {
@@ -65,14 +68,35 @@ std::vector<uint8_t> Bytes(const uint8_t* at, size_t count) { return std::vector
 
 Programs& programs() { return the_programs; }
 
+namespace {
+void AddFileFor(const std::string& full) {
+  if (full.size() < 3 || files().IsFile(full)) return;
+  try {
+    files().AddFile(full, 4096);
+  } catch (const std::invalid_argument&) {
+    // No such drive, or not a DOS name: only program execution knows it.
+  }
+}
+}  // namespace
+
 void Programs::Add(const std::string& path, Child child) {
   std::string full = FullPath(path);
   children[full] = child ? std::move(child) : [](const Execution&) {};
+  damaged.erase(full);
+  AddFileFor(full);
+}
+
+void Programs::AddDamaged(const std::string& path) {
+  std::string full = FullPath(path);
+  children.erase(full);
+  damaged.insert(full);
+  AddFileFor(full);
 }
 
 void ResetPrograms() {
   the_programs = Programs();
   children.clear();
+  damaged.clear();
 }
 
 void ReleasePrograms() {
@@ -85,7 +109,7 @@ void ReleasePrograms() {
 namespace platform {
 
 bool ExecuteProgram(const char* path, const void* parameter_block) {
-  sim::CountCall();
+  sim::CountResidentCall();
   sim::Machine& m = sim::machine();
   const uint8_t* block = static_cast<const uint8_t*>(parameter_block);
   auto far = [&](int at) {
@@ -105,13 +129,21 @@ bool ExecuteProgram(const char* path, const void* parameter_block) {
   execution.fcb2 = sim::Bytes(far(10), 37);
   auto child = sim::children.find(sim::FullPath(path));
   execution.ran = child != sim::children.end();
+  if (!execution.ran && sim::damaged.count(sim::FullPath(path))) {
+    sim::programs().executions.push_back(execution);
+    return false;
+  }
   if (!execution.ran && sim::files().IsFile(path)) {
     execution.ran = true;
     sim::programs().executions.push_back(execution);
     throw sim::Crashed{path};
   }
   sim::programs().executions.push_back(execution);
-  if (execution.ran) child->second(execution);
+  if (execution.ran) {
+    ++m.child_depth;
+    child->second(execution);
+    --m.child_depth;
+  }
   return execution.ran;
 }
 

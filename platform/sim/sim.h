@@ -96,6 +96,8 @@ class Machine {
   int resize_calls = 0, allocate_calls = 0, free_calls = 0;
   // When set, every resize fails / every allocation fails.
   bool fail_resize = false, fail_allocate = false;
+  // When set, the shrink to the resident part fails.
+  bool fail_resident_shrink = false;
   // PeekByte / PeekWord reads of the linear range [watched_from, watched_to)
   // are counted, for tests that a walk stays inside its block.
   uint32_t watched_from = 0, watched_to = 0;
@@ -107,6 +109,18 @@ class Machine {
   uint16_t program_psp = 0;
   uint16_t program_environment = 0;
   uint16_t program_paragraphs = 0x0300;  // what the program keeps
+  // The prefix and the resident part: what the program keeps while a child
+  // runs.
+  uint16_t resident_paragraphs = 0x0090;
+  // Set once the program has shrunk to its resident part. The block's freed
+  // paragraphs then hold the poison byte, the program's other globals too,
+  // and every platform call that only code outside the resident part makes
+  // is recorded here (by function name), unless a child program makes it.
+  bool resident_only = false;
+  int child_depth = 0;
+  std::vector<std::string> outside_resident;
+  uint16_t environment_at_shrink = 0;
+  static constexpr uint8_t kPoison = 0xF4;
   void* transfer_area = nullptr;
 
   // Memory. Reset clears only the pages written since the last Reset, so
@@ -179,8 +193,11 @@ class Machine {
 Machine& machine();
 
 // Every platform function counts itself here; past the run's limit the run
-// stops with Runaway.
-void CountCall();
+// stops with Runaway. The resident part's services count themselves with
+// CountResidentCall; any other call made after the program has shrunk to its
+// resident part is recorded as one made from outside it.
+void CountCall(const char* function = __builtin_FUNCTION());
+void CountResidentCall();
 
 // Builds the machine for one run.
 void Reset(const Config& config);
@@ -251,6 +268,7 @@ class Files {
   void SetCurrentDrive(char letter);
   // "C:\\UTIL\\BIN" makes UTIL\BIN drive C's current directory; "C:\\" its root.
   void SetCurrentDirectory(const std::string& path);
+  char CurrentDriveLetter() const;
   // As function 47h gives it: no drive, no leading backslash, "" for the root.
   std::string CurrentDirectory(char letter) const;
 
@@ -314,8 +332,12 @@ using Child = std::function<void(const Execution&)>;
 class Programs {
  public:
   // A program at a full path ("C:\\DOS\\EDIT.COM"); without a child it runs
-  // and ends at once.
+  // and ends at once. Its file appears in the file system too, when its drive
+  // exists.
   void Add(const std::string& path, Child child = nullptr);
+  // A file with an executable header that DOS refuses to load: it is there
+  // for the file search, and program execution fails for it.
+  void AddDamaged(const std::string& path);
   // Every call of function 4Bh, in order, whether it ran or not.
   std::vector<Execution> executions;
 };

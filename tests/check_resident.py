@@ -1,0 +1,126 @@
+#!/usr/bin/env python3
+"""Checks that MAVO.COM's resident part depends on nothing outside it.
+
+While a SENDKEY child runs, only the prefix and the resident part are still
+MAVO's: the code of the .resident section (from 100h up to
+_resident_code_end) and its data (up to _resident_end). Every other byte of
+the image may hold the child by then. So no instruction of the resident
+section may
+
+  - call or jump to an address outside the section (the jump at 100h to the
+    entry code, which runs only at start-up, is the one exception),
+  - call or jump through a register, which cannot be checked,
+  - read or write memory at a fixed address past _resident_end (a
+    displacement, with or without a base register, inside the image),
+  - take the address of an object that lies past _resident_end.
+
+The linked ELF file is disassembled with objdump as 16-bit code.
+
+Usage: check_resident.py MAVO.ELF [--objdump PATH] [--nm PATH]
+"""
+
+import argparse
+import re
+import subprocess
+import sys
+
+LINE = re.compile(r'^\s*([0-9a-f]+):\s+((?:[0-9a-f]{2} )+)\s*(.*)$')
+BRANCH = re.compile(r'^(call|jmp|j[a-z]+|loop[a-z]*|jcxz|jecxz)[lw]?\s+(\*?)(.*)$')
+
+
+def symbols(elf, nm):
+    out = subprocess.run([nm, elf], check=True, capture_output=True, text=True).stdout
+    table = {}
+    for line in out.splitlines():
+        parts = line.split()
+        if len(parts) == 3:
+            table.setdefault(int(parts[0], 16), []).append((parts[1], parts[2]))
+    return table
+
+
+def find(table, name):
+    for address, entries in table.items():
+        for _, symbol in entries:
+            if symbol == name:
+                return address
+    return None
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument('elf')
+    parser.add_argument('--objdump', default='objdump')
+    parser.add_argument('--nm', default='nm')
+    options = parser.parse_args()
+
+    table = symbols(options.elf, options.nm)
+    code_end = find(table, '_resident_code_end')
+    resident_end = find(table, '_resident_end')
+    program_end = find(table, '_program_end')
+    if None in (code_end, resident_end, program_end):
+        print('FAIL: %s lacks _resident_code_end, _resident_end or _program_end' % options.elf)
+        return 1
+    # Objects past the resident part, by address: their addresses must not
+    # appear in resident code.
+    outside = {}
+    for address, entries in table.items():
+        if resident_end <= address < program_end:
+            for kind, name in entries:
+                if kind in 'bBdDrRtT' and not name.startswith('_'):
+                    outside.setdefault(address, name)
+
+    out = subprocess.run([options.objdump, '-d', '-j', '.resident', '-M', 'i8086', options.elf],
+                         check=True, capture_output=True, text=True).stdout
+    failures = []
+    count = 0
+    for line in out.splitlines():
+        match = LINE.match(line)
+        if not match:
+            continue
+        address = int(match.group(1), 16)
+        text = re.sub(r'\s+<[^>]*>', '', match.group(3)).strip()
+        if not text or text.startswith('(bad)'):
+            if text:
+                failures.append('%04X  %s: not an instruction' % (address, text))
+            continue
+        count += 1
+        branch = BRANCH.match(text)
+        if branch:
+            indirect, operand = branch.group(2), branch.group(3)
+            if indirect:
+                # Through memory at a fixed address (the previous handler's
+                # far pointer): the address itself is checked below.
+                if not re.match(r'^%cs:0x[0-9a-f]+$|^0x[0-9a-f]+$', operand):
+                    failures.append('%04X  %s: jumps or calls through a register' % (address, text))
+            else:
+                target = int(operand, 16)
+                if not 0x100 <= target < code_end and address != 0x100:
+                    failures.append('%04X  %s: leads to %04Xh, outside the resident code' % (address, text, target))
+        if text.startswith(('ljmp ', 'lcall ')) and '*' not in text:
+            failures.append('%04X  %s: a far jump or call' % (address, text))
+        operands = text.split(None, 1)[1] if ' ' in text else ''
+        for number in re.finditer(r'(\$?)(-?0x[0-9a-f]+)', operands):
+            value = int(number.group(2), 16) & 0xFFFF
+            if number.group(1):
+                if value in outside:
+                    failures.append('%04X  %s: takes the address of %s, outside the resident part'
+                                    % (address, text, outside[value]))
+            elif resident_end <= value < program_end:
+                failures.append('%04X  %s: reaches %04Xh, outside the resident part' % (address, text, value))
+
+    if count == 0:
+        print('FAIL: no resident code found')
+        return 1
+    if failures:
+        print('FAIL: resident code depends on code or data outside the resident part (%04Xh-%04Xh):'
+              % (0x100, resident_end))
+        for failure in failures:
+            print('  ' + failure)
+        return 1
+    print('ok: %d resident instructions (code %04Xh-%04Xh, data up to %04Xh) stay inside the resident part'
+          % (count, 0x100, code_end, resident_end))
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
