@@ -335,8 +335,9 @@ def _damage(path):
                              stderr=subprocess.STDOUT, env=dict(os.environ, **MTOOLS_ENV))
     names = {line.strip().upper().lstrip(':/\\') for line in listing.stdout.decode(errors='replace').splitlines()}
     if listing.returncode != 0:
-        return 'the FreeDOS image %s is damaged: no FAT file system on it (%s)' % (
-            path, listing.stdout.decode(errors='replace').strip().splitlines()[-1:])
+        said = listing.stdout.decode(errors='replace').strip().splitlines()
+        return 'the FreeDOS image %s is damaged: mtools finds no FAT file system on it (%s)' % (
+            path, said[-1] if said else 'no message')
     lacking = [n for n in ('KERNEL.SYS', 'COMMAND.COM', 'CONFIG.SYS') if n not in names]
     if lacking:
         return 'the FreeDOS image %s is damaged: it lacks %s' % (path, ', '.join(lacking))

@@ -333,8 +333,8 @@ def run_case(name, dos, options):
 def main():
     parser = argparse.ArgumentParser(description='Runs the end-to-end cases of MAVO.COM in DOSBox and FreeDOS.')
     parser.add_argument('names', nargs='*', help='cases to run (default: all)')
-    parser.add_argument('--mavo', required=True, help='MAVO.COM to test')
-    parser.add_argument('--helpers', required=True, help='folder of the helper programs (*.COM)')
+    parser.add_argument('--mavo', help='MAVO.COM to test (needed unless --check)')
+    parser.add_argument('--helpers', help='folder of the helper programs (*.COM) (needed unless --check)')
     parser.add_argument('--cases', default=os.path.join(HERE, 'cases'), help='folder of the cases')
     parser.add_argument('--el-bat', default=os.path.join(HERE, 'EL.BAT'), help='EL.BAT to put on C:\\')
     parser.add_argument('--dosbox', default=shutil.which('dosbox') or 'dosbox', help='DOSBox program')
@@ -352,9 +352,6 @@ def main():
     unknown = [n for n in options.names if n not in available]
     if unknown:
         parser.error('no such case: %s (cases: %s)' % (', '.join(unknown), ', '.join(available)))
-    for path, what in ((options.mavo, 'MAVO.COM'), (options.helpers, 'helper folder')):
-        if not os.path.exists(path):
-            parser.error('%s not found: %s' % (what, path))
     names = options.names or available
     doses = machines.DOSES if options.dos == 'both' else (options.dos,)
 
@@ -365,6 +362,10 @@ def main():
                                       why_not or 'all is there'))
         found = {state for _, state, _ in states}
         return 1 if 'broken' in found else 77 if 'absent' in found else 0
+
+    for path, what in ((options.mavo, 'MAVO.COM'), (options.helpers, 'helper folder')):
+        if not path or not os.path.exists(path):
+            parser.error('%s not found: %s' % (what, path))
 
     started = time.monotonic()
     runs = []
