@@ -10,6 +10,10 @@ MAVO say \\7 > BELL.TXT
 call EL.BAT bell
 MAVO say line\\13\\10 > CRLF.TXT
 call EL.BAT crlf
+rem A tab byte: FreeDOS expands it into blanks on its way to the file (to
+rem the next multiple of eight of the column it counts), DOSBox does not.
+MAVO say a\\9b > TAB.TXT
+call EL.BAT tab
 MAVO say > NOTHING.TXT
 call EL.BAT nothing
 MAVO locate 10 20 > LOC.TXT
