@@ -27,13 +27,15 @@ The whole interface:
   drive_d   an empty drive D: (a mounted folder; a second hard disk).
   screen    dump the text screen (B800:0000, 4000 bytes of character and
             attribute) right after the last command, with SCREEN.COM from
-            C:\\. On FreeDOS a machine stopped at its timeout still gives
-            the screen of that moment.
+            C:\\. On FreeDOS a machine stopped at its timeout, or stopped
+            by a reset, still gives the screen of that moment (QEMU's
+            monitor saves it).
   saved_screen  DOSBox has no monitor to read a stopped machine's screen
             from: a file name on C: where the commands' own helper
             (TIMEUP.COM) saves the screen when the time is up. A run that
             times out waits up to SAVED_SCREEN_GRACE seconds for it and
             gives it as the screen; the file is not left in the folder.
+            FreeDOS needs no such helper and ignores it.
 
   result.status   'ended' (the commands ran and the machine ended),
                   'timeout' (stopped at the timeout), 'reset' (the machine
@@ -48,7 +50,9 @@ The whole interface:
 
 freedos_image() finds the FreeDOS boot floppy (MAVO_FREEDOS_IMAGE, or
 ../shared/freedos/BOOT144.IMG beside the repository) and says why it cannot
-be used when it cannot; available(dos) says whether a machine can run here.
+be used when it cannot; check(dos) and available(dos) say whether a
+machine can run here. run_batch(), measure_kept() and
+measure_child_memory() are the measurements that bench/ prints.
 """
 
 import os
