@@ -7,7 +7,8 @@ with C:\\BIN on PATH, as a user would run it after installing the package.
   package_case.py --zip build/MAVO.ZIP --helpers build/dos/helpers --dos freedos
 
 Exit status 0 when the example left the screen it should, 1 when not; a DOS
-that cannot run here is reported on one line and is not a failure.
+that cannot run here is reported on one line with exit status 77 (ctest
+shows the test as skipped, not failed).
 """
 
 import argparse
@@ -52,7 +53,7 @@ def main():
     why_not = machines.available(args.dos)
     if why_not:
         print('package case on %s did not run: %s' % (args.dos, why_not))
-        return 0
+        return 77
     work = tempfile.mkdtemp(prefix='mavo-package-')
     try:
         drive = os.path.join(work, 'c')
