@@ -128,9 +128,10 @@ class Keys(Folder):
 
     def test_a_pause_holds_the_next_key_back_for_a_second(self):
         # TICKS keeps the tick count after the first line; the second line
-        # comes a pause later: 18 ticks, give or take the tick in progress.
+        # comes a pause later: 18 ticks, less the start of TICKS, more the
+        # start of the next; without the pause it would be a few ticks.
         self.batch('SLOW.BAT', '@echo off', 'MAVO getstring A', 'TICKS', 'MAVO getstring B',
-                   'TICKS 15 30', 'echo [%A%][%B%]')
+                   'TICKS 10 40', 'echo [%A%][%B%]')
         status, out, err = self.dosrun('--keys', 'x\\13\\300y\\13', '--timeout', '20', 'SLOW.BAT')
         self.assertEqual(status, 0, err)
         self.assertIn('\nin\n', '\n' + out)
