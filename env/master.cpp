@@ -1,70 +1,124 @@
 #include "env/master.h"
 
-#include "env/block.h"
 #include "platform/platform.h"
 
 MAVO_STATE MasterEnvironment master_environment;
 
 namespace {
 
+using platform::PeekByte;
 using platform::PeekWord;
 
 const uint16_t kParentField = 0x16;
 const uint16_t kEnvironmentField = 0x2C;
+// DOS loads a .COM image at offset 100h of its prefix's segment. The first
+// bytes there tell a running MAVO from other programs: the jump to the entry
+// code and the start of the resident part, which a MAVO that SENDKEY has
+// shrunk keeps while its child runs.
+const uint16_t kImage = 0x100;
+const uint16_t kImageEnd = kImage + 16;
 // Prefixes followed through their parent fields before the search gives up.
 const int kParentSteps = 16;
 
 // A program segment prefix begins with INT 20h (CD 20).
 bool IsPrefix(uint16_t segment) { return PeekWord(segment, 0) == 0x20CD; }
 
+uint16_t Parent(uint16_t prefix) { return PeekWord(prefix, kParentField); }
+
 // The size word of a memory control block.
 uint16_t BlockParagraphs(uint16_t control_block) { return PeekWord(control_block, 3); }
 
-// The command interpreter's prefix: the second memory block when it is a
-// prefix; otherwise (DOSBox keeps the interpreter below the first control
-// block) the first prefix up the parent chain from this program's own that
-// names itself as its parent. 0 when neither is found.
-uint16_t InterpreterPrefix(uint16_t first_control_block) {
-  uint16_t second = static_cast<uint16_t>(first_control_block + BlockParagraphs(first_control_block) + 2);
-  if (IsPrefix(second)) return second;
-  uint16_t prefix = platform::ProgramSegment();
-  for (int step = 0; step < kParentSteps && IsPrefix(prefix); ++step) {
-    uint16_t parent = PeekWord(prefix, kParentField);
-    if (parent == prefix) return prefix;
-    prefix = parent;
+bool IsControlBlock(uint16_t segment) {
+  uint8_t signature = PeekByte(segment, 0);
+  return signature == 'M' || signature == 'Z';
+}
+
+// Another copy of this program (own is this program's prefix), such as the
+// outer MAVO of a SENDKEY run.
+bool IsMavo(uint16_t prefix, uint16_t own) {
+  for (uint16_t at = kImage; at < kImageEnd; at = static_cast<uint16_t>(at + 2))
+    if (PeekWord(prefix, at) != PeekWord(own, at)) return false;
+  return true;
+}
+
+// The environment block of the process at the prefix: the segment at offset
+// 2Ch, or when that word is 0 the block right behind the prefix's own (some
+// DOS versions leave it so for the first interpreter). Only a block that has
+// a memory control block in front naming that process as its owner counts;
+// anything else is no block.
+EnvironmentBlock EnvironmentOf(uint16_t prefix) {
+  uint16_t environment = PeekWord(prefix, kEnvironmentField);
+  if (environment == 0) {
+    uint16_t control_block = static_cast<uint16_t>(prefix - 1);
+    environment = static_cast<uint16_t>(control_block + BlockParagraphs(control_block) + 2);
   }
-  return 0;
+  uint16_t control_block = static_cast<uint16_t>(environment - 1);
+  if (prefix == 0 || !IsControlBlock(control_block) || PeekWord(control_block, 1) != prefix) environment = 0;
+  return BlockAt(environment);
+}
+
+// The first interpreter: the first block of the arena chain that its own
+// prefix owns (DOS makes a program the owner of the block its prefix starts)
+// and whose prefix names itself as its parent. MS-DOS has it in the second
+// block, FreeDOS behind a free one; FreeDOS's interpreter names itself even
+// when started with /C, but a second one lies higher in the chain. 0 when
+// the chain holds none (DOSBox keeps its interpreter below the chain).
+uint16_t FirstInterpreterInChain() {
+  platform::FarPointer lists = platform::GetListOfLists();
+  uint16_t control_block = PeekWord(lists.segment, static_cast<uint16_t>(lists.offset - 2));
+  for (;;) {
+    uint16_t block = static_cast<uint16_t>(control_block + 1);
+    if (PeekWord(control_block, 1) == block && Parent(block) == block) return block;
+    // Past the last block ('Z'), or a chain that is damaged or does not
+    // climb: no interpreter in it.
+    if (PeekByte(control_block, 0) != 'M') return 0;
+    uint16_t next = static_cast<uint16_t>(block + BlockParagraphs(control_block));
+    if (next <= control_block) return 0;
+    control_block = next;
+  }
 }
 
 }  // namespace
 
 void LocateMasterEnvironment() {
   MasterEnvironment& master = master_environment;
-  platform::FarPointer lists = platform::GetListOfLists();
-  master.first_control_block = PeekWord(lists.segment, static_cast<uint16_t>(lists.offset - 2));
   master.located = 1;
-  uint16_t interpreter = InterpreterPrefix(master.first_control_block);
-  if (interpreter == 0) return;
-  uint16_t environment = PeekWord(interpreter, kEnvironmentField);
-  if (environment == 0) {
-    // The block right behind the interpreter's own.
-    uint16_t control_block = static_cast<uint16_t>(interpreter - 1);
-    environment = static_cast<uint16_t>(control_block + BlockParagraphs(control_block) + 2);
+  // Up the parent fields: the nearest prefix that is not a MAVO is the
+  // interpreter that runs the batch file; the walk ends at the prefix that
+  // names itself, the first interpreter where the chain holds none. A walk
+  // that never gets there is not trusted.
+  uint16_t own = platform::ProgramSegment();
+  uint16_t prefix = own;
+  uint16_t caller = 0;
+  uint16_t top = 0;
+  for (int step = 0; step < kParentSteps; ++step) {
+    uint16_t parent = Parent(prefix);
+    if (parent == prefix) {
+      top = prefix;
+      break;
+    }
+    if (!IsPrefix(parent)) break;
+    if (caller == 0 && !IsMavo(parent, own)) caller = parent;
+    prefix = parent;
   }
-  // Only a block that has a memory control block below it is written to.
-  uint8_t signature = platform::PeekByte(static_cast<uint16_t>(environment - 1), 0);
-  if (signature != 'M' && signature != 'Z') return;
-  master.position.segment = environment;
-  master.size = BlockAt(environment).size;
+  if (top == 0) caller = 0;
+  uint16_t first = FirstInterpreterInChain();
+  if (first == 0) first = top;
+  // One process owns one environment block: the same prefix twice would
+  // write the block twice.
+  if (first == caller) first = 0;
+  master.blocks[0] = EnvironmentOf(caller);
+  master.blocks[1] = EnvironmentOf(first);
 }
 
 void SetMasterVariable(const char* name, const char* value) {
   MasterEnvironment& master = master_environment;
   if (!master.located) LocateMasterEnvironment();
-  EnvironmentBlock block = {master.position.segment, master.size};
-  EntryPlace place;
-  if (FindEntry(block, name, false, &place)) RemoveEntry(block, place);
-  if (*value == 0) return;
-  uint16_t end = EndOfEntries(block);
-  if (end + EntryLength + 2u <= block.size) WriteEntry(block.segment, end);
+  for (const EnvironmentBlock& block : master.blocks) {
+    EntryPlace place;
+    if (FindEntry(block, name, false, &place)) RemoveEntry(block, place);
+    if (*value == 0) continue;
+    uint16_t end = EndOfEntries(block);
+    if (end + EntryLength + 2u <= block.size) WriteEntry(block.segment, end);
+  }
 }

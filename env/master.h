@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-#include "platform/platform.h"
+#include "env/block.h"
 
 enum { kEntryBufferSize = 128, kEntryCharacters = kEntryBufferSize - 1 };
 
@@ -15,13 +15,14 @@ enum { kEntryBufferSize = 128, kEntryCharacters = kEntryBufferSize - 1 };
 extern char EntryBuffer[kEntryBufferSize];
 extern uint16_t EntryLength;
 
-// Where the master environment is; found once per run. A size of 0 means
-// that no credible block was found: nothing is written then.
+// Where the master environment is; found once per run. It is two blocks:
+// that of the command interpreter that runs the calling batch file, and that
+// of the first interpreter, which outlasts a second one started with /C.
+// Where both are the same block it is written twice, to the same effect. A
+// block of size 0 is none: nothing is written there.
 struct MasterEnvironment {
   uint8_t located;
-  uint16_t first_control_block;
-  platform::FarPointer position;
-  uint16_t size;
+  EnvironmentBlock blocks[2];
 };
 
 extern MasterEnvironment master_environment;
@@ -31,8 +32,8 @@ extern MasterEnvironment master_environment;
 // folded to capitals, the stored names are compared as they stand.
 void SetMasterVariable(const char* name, const char* value);
 
-// Fills the master environment record from the memory-arena chain and the
-// interpreter's program segment prefix.
+// Fills the master environment record from the parent fields of the program
+// segment prefixes, the memory-arena chain and the interpreters' prefixes.
 void LocateMasterEnvironment();
 
 #endif  // MAVO_ENV_MASTER_H

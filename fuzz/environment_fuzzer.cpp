@@ -1,6 +1,8 @@
 // The environments: the own and the master block with arbitrary contents and
 // sizes (full, empty, entries without "=", no terminating NUL, no room at
-// all), in either memory layout, with resizes and allocations that fail.
+// all), in each memory layout, with or without a second interpreter (with a
+// block of its own, just as arbitrary) and an outer MAVO between, with
+// resizes and allocations that fail.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include "fuzz/harness.h"
@@ -41,11 +43,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   sim::Config config = sim::WithTail(tail);
   config.call_limit = 400000;
-  config.layout = input.ConsumeBool() ? sim::Layout::kDos : sim::Layout::kDosBox;
+  const sim::Layout layouts[] = {sim::Layout::kDos, sim::Layout::kDosBox, sim::Layout::kFreeDos};
+  config.layout = input.PickValueInArray(layouts);
   config.interpreter_environment_word_zero = input.ConsumeBool();
   config.master_paragraphs = input.ConsumeIntegralInRange<uint16_t>(1, 64);
   config.use_master_raw = true;
   config.master_raw = Block(input, config.master_paragraphs * 16u);
+  config.second_interpreter = input.ConsumeBool();
+  if (config.second_interpreter) {
+    config.second_paragraphs = input.ConsumeIntegralInRange<uint16_t>(1, 64);
+    config.use_second_raw = input.ConsumeBool();
+    if (config.use_second_raw) config.second_raw = Block(input, config.second_paragraphs * 16u);
+  }
+  config.outer_mavo = input.ConsumeBool();
   config.use_own_raw = input.ConsumeBool();
   if (config.use_own_raw) config.own_raw = Block(input, 600);
   config.own_slack_paragraphs = input.ConsumeIntegralInRange<uint16_t>(0, 4);

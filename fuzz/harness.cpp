@@ -26,6 +26,10 @@ void ShowEntries(const char* label, const std::vector<std::string>& entries) {
   sim::Machine& m = sim::machine();
   ShowEntries("master before", before.master);
   ShowEntries("master after", m.Entries(m.master_segment));
+  if (m.caller_segment != m.master_segment) {
+    ShowEntries("caller before", before.caller);
+    ShowEntries("caller after", m.Entries(m.caller_segment));
+  }
   ShowEntries("own before", before.own);
   ShowEntries("own after", m.Entries(m.OwnEnvironmentSegment()));
   abort();
@@ -153,6 +157,10 @@ Before Capture(const std::string& tail) {
   before.tail = tail;
   before.master_bytes = BlockBytes(m.master_segment);
   before.master = EntriesOf(before.master_bytes);
+  if (m.caller_segment != m.master_segment) {
+    before.caller_bytes = BlockBytes(m.caller_segment);
+    before.caller = EntriesOf(before.caller_bytes);
+  }
   before.own_segment = m.program_environment;
   before.own_bytes = BlockBytes(m.program_environment);
   before.own = EntriesOf(before.own_bytes);
@@ -187,6 +195,14 @@ void Check(const sim::RunResult& result, const Before& before) {
     if (!WellFormed(master_bytes)) Fail(before, "the master environment is no longer well formed");
     if (Untouched(EntriesOf(master_bytes), arguments, false) != Untouched(before.master, arguments, false))
       Fail(before, "a master variable changed that the action does not set");
+  }
+  if (m.caller_segment != m.master_segment) {
+    std::vector<uint8_t> caller_bytes = BlockBytes(m.caller_segment);
+    if (caller_bytes != before.caller_bytes) {
+      if (!WellFormed(caller_bytes)) Fail(before, "the calling interpreter's environment is no longer well formed");
+      if (Untouched(EntriesOf(caller_bytes), arguments, false) != Untouched(before.caller, arguments, false))
+        Fail(before, "a variable of the calling interpreter changed that the action does not set");
+    }
   }
   uint16_t own_segment = m.OwnEnvironmentSegment();
   std::vector<uint8_t> own_bytes = BlockBytes(own_segment);

@@ -1,9 +1,10 @@
 // What every fuzzer checks after a whole run of the program in the simulated
 // DOS: it ended through termination with exit code 0 within the run's bound
 // of platform calls, it wrote no memory it does not own, it made no
-// expanded-memory call without a manager, both environment blocks are well
-// formed, the keyboard vector is what it was, and no variable changed but
-// those the action sets or removes.
+// expanded-memory call without a manager, the environment blocks (own, the
+// first and the calling interpreter's) are well formed, the keyboard vector
+// is what it was, and no variable changed but those the action sets or
+// removes.
 #ifndef MAVO_FUZZ_HARNESS_H
 #define MAVO_FUZZ_HARNESS_H
 
@@ -21,6 +22,9 @@ struct Before {
   std::vector<std::string> master;
   std::vector<std::string> own;
   std::vector<uint8_t> master_bytes;
+  // The calling interpreter's block, when it is not the first one's.
+  std::vector<std::string> caller;
+  std::vector<uint8_t> caller_bytes;
   std::vector<uint8_t> own_bytes;
   uint16_t own_segment = 0;
   platform::FarPointer keyboard = {0, 0};

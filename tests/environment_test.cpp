@@ -73,6 +73,7 @@ void ExpectSound() {
   EXPECT_TRUE(M().violations.empty()) << M().violations.size() << " writes outside the program's blocks";
   EXPECT_TRUE(WellFormed(Own())) << "own environment";
   EXPECT_TRUE(WellFormed(M().master_segment)) << "master environment";
+  EXPECT_TRUE(WellFormed(M().caller_segment)) << "calling interpreter's environment";
 }
 
 // Counts reads of the first bytes of the control block right behind the
@@ -438,7 +439,7 @@ TEST(MasterEnvironmentTest, InterpreterPrefixWithoutEnvironmentWordUsesTheBlockB
   ExpectSound();
 }
 
-TEST(MasterEnvironmentTest, SecondMemoryBlockNeedsNoParentChain) {
+TEST(MasterEnvironmentTest, FirstInterpreterInTheArenaChainNeedsNoParentChain) {
   Start(WithMaster({kComspec}));
   M().SetWord(M().program_psp, 0x16, 0);
   SetVariable("RESULT", "42");
@@ -480,6 +481,90 @@ TEST(MasterEnvironmentTest, DosBoxLayoutIsFoundThroughTheParentChain) {
   M().SetWord(M().program_psp, 0x16, middle);
   SetVariable("RESULT", "43");
   EXPECT_EQ(M().MasterVariable("RESULT"), "43");
+}
+
+// The interpreter that runs the batch file, the first interpreter behind it
+// and an outer MAVO that SENDKEY started, in each memory layout.
+TEST(MasterEnvironmentTest, ValueReachesTheCallingAndTheFirstInterpreter) {
+  struct Case {
+    sim::Layout layout;
+    bool second_interpreter;
+    bool outer_mavo;
+  };
+  const Case cases[] = {
+      {sim::Layout::kDos, true, false},     {sim::Layout::kDos, true, true},     {sim::Layout::kDos, false, true},
+      {sim::Layout::kDosBox, true, false},  {sim::Layout::kDosBox, true, true},  {sim::Layout::kDosBox, false, true},
+      {sim::Layout::kFreeDos, false, false}, {sim::Layout::kFreeDos, true, false}, {sim::Layout::kFreeDos, true, true},
+      {sim::Layout::kFreeDos, false, true},
+  };
+  for (const Case& c : cases) {
+    std::string what = std::to_string(static_cast<int>(c.layout)) + (c.second_interpreter ? " second" : "") +
+                       (c.outer_mavo ? " outer" : "");
+    sim::Config config = WithMaster({kComspec, "RESULT=5"});
+    config.layout = c.layout;
+    config.second_interpreter = c.second_interpreter;
+    config.outer_mavo = c.outer_mavo;
+    Start(config);
+    ASSERT_EQ(M().caller_segment != M().master_segment, c.second_interpreter) << what;
+    std::string outer = c.outer_mavo ? WholeBlock(M().outer_environment) : "";
+    SetVariable("RESULT", "21");
+    EXPECT_EQ(M().Entries(M().caller_segment), (Entries{kComspec, "RESULT=21"})) << what;
+    EXPECT_EQ(M().Entries(M().master_segment), (Entries{kComspec, "RESULT=21"})) << what;
+    SetVariable("STRING", "x");
+    SetVariable("RESULT", "");
+    EXPECT_EQ(M().Entries(M().caller_segment), (Entries{kComspec, "STRING=x"})) << what;
+    EXPECT_EQ(M().Entries(M().master_segment), (Entries{kComspec, "STRING=x"})) << what;
+    if (c.outer_mavo) EXPECT_EQ(WholeBlock(M().outer_environment), outer) << what;
+    ExpectSound();
+  }
+}
+
+// The room test and the removal look at each block on its own.
+TEST(MasterEnvironmentTest, EachInterpretersBlockIsWrittenOnItsOwn) {
+  for (sim::Layout layout : {sim::Layout::kDos, sim::Layout::kDosBox, sim::Layout::kFreeDos}) {
+    // The second interpreter's block is full to its last byte, the first
+    // has room.
+    sim::Config config = WithMaster({kComspec}, 4);
+    config.layout = layout;
+    config.second_interpreter = true;
+    config.use_second_raw = true;
+    const std::string full = std::string("X=") + std::string(35, 'x') + std::string("\0RESULT=7\0\0", 11);
+    ASSERT_EQ(full.size(), 48u);
+    config.second_raw.assign(full.begin(), full.end());
+    config.second_paragraphs = 3;
+    Start(config);
+    SetVariable("RESULT", "8");
+    SetVariable("B", "1");
+    EXPECT_EQ(M().Entries(M().caller_segment), (Entries{"X=" + std::string(35, 'x'), "RESULT=8"}));
+    EXPECT_EQ(M().Entries(M().master_segment), (Entries{kComspec, "RESULT=8", "B=1"}));
+    // Removing what only one block holds leaves the other byte for byte.
+    std::string first = WholeBlock(M().master_segment);
+    SetVariable("X", "");
+    EXPECT_EQ(M().Entries(M().caller_segment), Entries{"RESULT=8"});
+    EXPECT_EQ(WholeBlock(M().master_segment), first);
+    ExpectSound();
+  }
+}
+
+// A block is written only where a control block in front names the process
+// as its owner.
+TEST(MasterEnvironmentTest, BlockOwnedBySomeoneElseIsNotWritten) {
+  for (sim::Layout layout : {sim::Layout::kDos, sim::Layout::kDosBox, sim::Layout::kFreeDos}) {
+    for (bool spoil_caller : {true, false}) {
+      sim::Config config = WithMaster({kComspec});
+      config.layout = layout;
+      config.second_interpreter = true;
+      Start(config);
+      uint16_t spoiled = spoil_caller ? M().caller_segment : M().master_segment;
+      uint16_t kept = spoil_caller ? M().master_segment : M().caller_segment;
+      M().SetWord(static_cast<uint16_t>(spoiled - 1), 1, 0x0008);
+      std::string before = WholeBlock(spoiled);
+      SetVariable("RESULT", "1");
+      EXPECT_EQ(WholeBlock(spoiled), before) << static_cast<int>(layout) << spoil_caller;
+      EXPECT_EQ(M().Entries(kept), (Entries{kComspec, "RESULT=1"})) << static_cast<int>(layout) << spoil_caller;
+      EXPECT_TRUE(M().violations.empty());
+    }
+  }
 }
 
 TEST(MasterEnvironmentTest, NoCredibleBlockMeansNoMasterWrite) {

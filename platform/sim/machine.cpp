@@ -51,6 +51,12 @@ void WritePrefix(uint16_t psp, uint16_t parent, uint16_t environment, uint16_t t
   m.At(psp, 0x81) = 0x0D;
 }
 
+// The first bytes of the program's image, as DOS loads it at offset 100h.
+void WriteImage(uint16_t psp) {
+  static const char kImage[] = "\xFC\x66\xBCMAVO image";
+  for (size_t i = 0; i + 1 < sizeof kImage; ++i) the_machine.At(psp, static_cast<uint16_t>(0x100 + i)) = kImage[i];
+}
+
 }  // namespace
 
 Machine& machine() { return the_machine; }
@@ -94,9 +100,10 @@ bool Machine::MayWrite(uint32_t linear) const {
     return owned;
   });
   if (owned) return true;
-  if (master_segment != 0) {
-    uint32_t start = static_cast<uint32_t>(master_segment) << 4;
-    uint32_t end = start + (static_cast<uint32_t>(BlockSize(master_segment)) << 4);
+  for (uint16_t segment : {master_segment, caller_segment}) {
+    if (segment == 0) continue;
+    uint32_t start = static_cast<uint32_t>(segment) << 4;
+    uint32_t end = start + (static_cast<uint32_t>(BlockSize(segment)) << 4);
     if (linear >= start && linear < end) return true;
   }
   return false;
@@ -220,6 +227,10 @@ std::string ValueIn(const std::vector<std::string>& entries, const std::string& 
 
 std::string Machine::MasterVariable(const std::string& name) const { return ValueIn(Entries(master_segment), name); }
 
+std::string Machine::CallerVariable(const std::string& name) const {
+  return ValueIn(Entries(caller_segment), name);
+}
+
 std::string Machine::OwnVariable(const std::string& name) const {
   return ValueIn(Entries(OwnEnvironmentSegment()), name);
 }
@@ -289,7 +300,10 @@ void Reset(const Config& config) {
   if (master.size() > static_cast<size_t>(config.master_paragraphs) * 16)
     master.resize(static_cast<size_t>(config.master_paragraphs) * 16);
 
-  uint16_t next;  // control block after the interpreter's part of the chain
+  // The end of the memory that the program and the processes between it
+  // and the first interpreter get.
+  uint16_t top = config.memory_top;
+  uint16_t next;  // control block after the first interpreter's part of the chain
   if (config.layout == Layout::kDos) {
     m.first_mcb = 0x0100;
     m.WriteMcb(0x0100, 'M', 0x0008, 0x0010);
@@ -303,7 +317,7 @@ void Reset(const Config& config) {
     WritePrefix(m.interpreter_psp, m.interpreter_psp,
                 config.interpreter_environment_word_zero ? 0 : m.master_segment, config.memory_top);
     next = static_cast<uint16_t>(m.master_segment + config.master_paragraphs);
-  } else {
+  } else if (config.layout == Layout::kDosBox) {
     // The interpreter below the chain, its environment block just under the
     // first control block; the first block is one paragraph, the second free.
     m.interpreter_psp = 0x0118;
@@ -317,24 +331,76 @@ void Reset(const Config& config) {
     uint16_t free_mcb = static_cast<uint16_t>(m.first_mcb + 2);
     m.WriteMcb(free_mcb, 'M', 0x0000, 0x0010);
     next = static_cast<uint16_t>(free_mcb + 0x11);
+  } else {
+    // A system block, a free one, the interpreter; its environment is the
+    // last block below the top of memory.
+    m.first_mcb = 0x0100;
+    m.WriteMcb(0x0100, 'M', 0x0008, 0x0010);
+    m.WriteMcb(0x0111, 'M', 0x0000, 0x0006);
+    uint16_t interpreter_mcb = 0x0118;
+    m.interpreter_psp = static_cast<uint16_t>(interpreter_mcb + 1);
+    const uint16_t interpreter_size = 0x00B7;
+    m.WriteMcb(interpreter_mcb, 'M', m.interpreter_psp, interpreter_size);
+    top = static_cast<uint16_t>(config.memory_top - config.master_paragraphs - 1);
+    m.master_segment = static_cast<uint16_t>(top + 1);
+    m.WriteMcb(top, 'Z', m.interpreter_psp, config.master_paragraphs);
+    WritePrefix(m.interpreter_psp, m.interpreter_psp,
+                config.interpreter_environment_word_zero ? 0 : m.master_segment, config.memory_top);
+    next = static_cast<uint16_t>(m.interpreter_psp + interpreter_size);
   }
   Store(m.master_segment, master);
+  m.caller_psp = m.interpreter_psp;
+  m.caller_segment = m.master_segment;
+  m.outer_psp = m.outer_environment = 0;
+
+  if (config.second_interpreter) {
+    // DOS gives the new interpreter an environment block, then its own.
+    std::vector<uint8_t> bytes =
+        config.use_second_raw ? config.second_raw : EnvironmentBytes(m.Entries(m.master_segment));
+    bytes.resize(std::min<size_t>(bytes.size(), static_cast<size_t>(config.second_paragraphs) * 16));
+    const uint16_t size = 0x0040;
+    uint16_t psp = static_cast<uint16_t>(next + 1 + config.second_paragraphs + 1);
+    m.WriteMcb(next, 'M', psp, config.second_paragraphs);
+    m.WriteMcb(static_cast<uint16_t>(psp - 1), 'M', psp, size);
+    m.caller_psp = psp;
+    m.caller_segment = static_cast<uint16_t>(next + 1);
+    Store(m.caller_segment, bytes);
+    WritePrefix(psp, config.layout == Layout::kFreeDos ? psp : m.interpreter_psp, m.caller_segment, top);
+    next = static_cast<uint16_t>(psp + size);
+  }
+
+  // DOS copies the parent's entries into a child's environment and adds the
+  // trailer with the child's path.
+  auto child_environment = [&m](uint16_t parent_environment) {
+    std::vector<uint8_t> bytes = EnvironmentBytes(m.Entries(parent_environment));
+    bytes.push_back(1);
+    bytes.push_back(0);
+    const char path[] = "C:\\MAVO.COM";
+    bytes.insert(bytes.end(), path, path + sizeof path);
+    return bytes;
+  };
+  uint16_t parent = m.caller_psp;
+  uint16_t parent_environment = m.caller_segment;
+  if (config.outer_mavo) {
+    std::vector<uint8_t> bytes = child_environment(parent_environment);
+    uint16_t paragraphs = ParagraphsFor(bytes.size());
+    m.outer_environment = static_cast<uint16_t>(next + 1);
+    m.outer_psp = static_cast<uint16_t>(m.outer_environment + paragraphs + 1);
+    m.WriteMcb(next, 'M', m.outer_psp, paragraphs);
+    Store(m.outer_environment, bytes);
+    m.WriteMcb(static_cast<uint16_t>(m.outer_psp - 1), 'M', m.outer_psp, m.program_paragraphs);
+    WritePrefix(m.outer_psp, parent, m.outer_environment, top);
+    WriteImage(m.outer_psp);
+    next = static_cast<uint16_t>(m.outer_psp + m.program_paragraphs);
+    parent = m.outer_psp;
+    parent_environment = m.outer_environment;
+  }
 
   // The list of lists: the word just below the pointer names the first block.
   m.SetWord(kListOfListsSegment, kListOfListsOffset - 2, m.first_mcb);
 
-  // The program's own environment: DOS copies the master's entries and adds
-  // the trailer with the program's path.
-  std::vector<uint8_t> own;
-  if (config.use_own_raw) {
-    own = config.own_raw;
-  } else {
-    own = EnvironmentBytes(m.Entries(m.master_segment));
-    own.push_back(1);
-    own.push_back(0);
-    const char path[] = "C:\\MAVO.COM";
-    own.insert(own.end(), path, path + sizeof path);
-  }
+  // The program's own environment.
+  std::vector<uint8_t> own = config.use_own_raw ? config.own_raw : child_environment(parent_environment);
   uint16_t own_paragraphs = static_cast<uint16_t>(ParagraphsFor(own.size()) + config.own_slack_paragraphs);
   if (own_paragraphs == 0) own_paragraphs = 1;
   uint16_t own_mcb = next;
@@ -349,8 +415,10 @@ void Reset(const Config& config) {
   m.WriteMcb(own_mcb, 'M', m.program_psp, own_paragraphs);
   Store(m.program_environment, own);
   // A .COM program gets all the memory that is left.
-  m.WriteMcb(program_mcb, 'Z', m.program_psp, static_cast<uint16_t>(config.memory_top - m.program_psp));
-  WritePrefix(m.program_psp, m.interpreter_psp, m.program_environment, config.memory_top);
+  m.WriteMcb(program_mcb, top == config.memory_top ? 'Z' : 'M', m.program_psp,
+             static_cast<uint16_t>(top - m.program_psp));
+  WritePrefix(m.program_psp, parent, m.program_environment, top);
+  WriteImage(m.program_psp);
 
   // The command tail.
   size_t length = std::min<size_t>(config.tail.size(), 126);

@@ -39,6 +39,10 @@ enum class Layout {
   // As DOSBox lays it out: the interpreter and its environment sit below the
   // first memory control block, and the block after the first is free.
   kDosBox,
+  // As FreeDOS lays it out: a free block behind the first, then the
+  // interpreter's prefix; its environment is the last block of memory. A
+  // second interpreter names itself as its parent, as the first does.
+  kFreeDos,
 };
 
 struct Config {
@@ -50,8 +54,21 @@ struct Config {
   // The interpreter's environment: entries and its block size.
   std::vector<std::string> master_entries = {"COMSPEC=C:\\COMMAND.COM", "PATH=C:\\DOS"};
   uint16_t master_paragraphs = 0x20;
-  // The interpreter's prefix holds 0 at offset 2Ch (kDos layout only).
+  // The interpreter's prefix holds 0 at offset 2Ch (kDos and kFreeDos
+  // layouts; DOSBox has no control block behind its interpreter).
   bool interpreter_environment_word_zero = false;
+  // A second interpreter between the first and the program, as COMMAND /C
+  // starts one to run a batch file: its prefix names the first as its parent
+  // (itself in the kFreeDos layout), its environment block holds the first
+  // one's entries, or raw bytes, in a block of its own size.
+  bool second_interpreter = false;
+  uint16_t second_paragraphs = 0x10;
+  std::vector<uint8_t> second_raw;
+  bool use_second_raw = false;
+  // An outer MAVO between the interpreter that runs the batch file and the
+  // program, as SENDKEY starts one: the same image at offset 100h of its
+  // prefix, its environment a copy of the interpreter's.
+  bool outer_mavo = false;
   // Raw bytes for the master block instead of entries (written from offset
   // 0, the rest of the block zero).
   std::vector<uint8_t> master_raw;
@@ -105,7 +122,13 @@ class Machine {
 
   uint16_t first_mcb = 0;
   uint16_t interpreter_psp = 0;
-  uint16_t master_segment = 0;   // the interpreter's environment block
+  uint16_t master_segment = 0;   // the first interpreter's environment block
+  // The interpreter that runs the batch file and its environment block: the
+  // second interpreter when there is one, otherwise the first.
+  uint16_t caller_psp = 0;
+  uint16_t caller_segment = 0;
+  uint16_t outer_psp = 0;          // the outer MAVO, 0 when there is none
+  uint16_t outer_environment = 0;
   uint16_t program_psp = 0;
   uint16_t program_environment = 0;
   uint16_t program_paragraphs = 0x0300;  // what the program keeps
@@ -155,7 +178,7 @@ class Machine {
     At(segment, offset + 1) = static_cast<uint8_t>(value >> 8);
   }
   // Whether the program may write this byte: it lies in a block the program
-  // owns, or inside the master environment block.
+  // owns, or inside the first or the calling interpreter's environment.
   bool MayWrite(uint32_t linear) const;
 
   // Memory control blocks.
@@ -175,9 +198,11 @@ class Machine {
   // terminating empty text or the block's end.
   std::vector<std::string> Entries(uint16_t segment) const;
   uint16_t BlockSize(uint16_t segment) const;  // paragraphs, from its MCB
-  // The value of a variable in the master / own environment ("" if absent;
-  // the name compared exactly as stored).
+  // The value of a variable in the first interpreter's / the calling
+  // interpreter's / own environment ("" if absent; the name compared exactly
+  // as stored).
   std::string MasterVariable(const std::string& name) const;
+  std::string CallerVariable(const std::string& name) const;
   std::string OwnVariable(const std::string& name) const;
   // The segment the program currently names as its own environment.
   uint16_t OwnEnvironmentSegment() const;
