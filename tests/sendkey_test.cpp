@@ -162,4 +162,17 @@ TEST(SendKeyTest, NothingRunsAnywhereAndTheExitCodeIsStillZero) {
   EXPECT_TRUE(BiosIn());
 }
 
+// DOS reads a name as its 8.3 form, the file search and program execution
+// alike: "PROGRAM COM " with ".com" added is PROGRAM.COM to both, so that is
+// the program that runs.
+TEST(SendKeyTest, ANameDosCutsToAProgramsNameRunsThatProgram) {
+  sim::Reset(sim::WithTail(" sendkey x \"PROGRAM COM \""));
+  bool ran = false;
+  sim::programs().Add("C:\\PROGRAM.COM", [&](const sim::Execution&) { ran = true; });
+  sim::RunResult r = sim::Run();
+  EXPECT_FALSE(r.crashed);
+  EXPECT_TRUE(r.terminated);
+  EXPECT_TRUE(ran);
+}
+
 }  // namespace

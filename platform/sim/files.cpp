@@ -290,6 +290,12 @@ bool Continue() {
 
 Files& files() { return the_files; }
 
+std::string ShortName(const std::string& part) {
+  char key[11];
+  ToTemplate(part, key);
+  return DisplayName(key);
+}
+
 void ResetFiles() {
   the_files = Files();
   entries.clear();

@@ -18,7 +18,8 @@ char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20)
 
 // The full path DOS makes of a program path: drive, the drive's current
 // directory when the path does not start at the root, "." and ".." taken
-// out, capitals throughout. Empty for a path that leads nowhere.
+// out, each part in its 8.3 form, as the file search finds it. Empty for a
+// path that leads nowhere.
 std::string FullPath(const std::string& path) {
   std::string text;
   for (char c : path) text.push_back(Upper(c));
@@ -51,7 +52,7 @@ std::string FullPath(const std::string& path) {
     } else if (part.empty() && slash < text.size()) {
       return "";  // two backslashes in a row
     } else if (part != ".") {
-      parts.push_back(part);
+      parts.push_back(ShortName(part));
     }
     if (slash == text.size()) break;
     p = slash + 1;

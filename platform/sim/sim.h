@@ -305,6 +305,10 @@ class Files {
   int find_next_calls = 0;
 };
 Files& files();
+// A path part in the form DOS compares and stores names in: capitals, the
+// name cut to 8 characters and the extension to 3, as the file search reads
+// a pattern ("COMMAND COM .com" names COMMAND.COM).
+std::string ShortName(const std::string& part);
 
 // ---------------------------------------------------------------------------
 // The expanded-memory manager (platform/sim/ems.cpp). After Reset a working
