@@ -157,20 +157,31 @@ class Timeouts(Folder):
         self.assertEqual(self.status_line(err), 'dosrun: timed out after %s s (the screen as it was then)' % self.short)
         self.assertEqual(out.splitlines()[0], 'going round')
 
-    def test_a_loop_of_shell_commands(self):
+    def test_a_loop_of_shell_commands_after_a_cls(self):
         # DOSBox's own shell runs such a loop without running any DOS code,
-        # so nothing inside can save the screen; QEMU's monitor reads it.
-        self.batch('SPIN.BAT', '@echo off', 'echo spinning', ':again', 'goto again')
+        # so nothing inside can save the screen: it is found in DOSBox's
+        # memory by its mark, which the mode set of CLS must not lose.
+        self.batch('SPIN.BAT', '@echo off', 'cls', 'echo spinning', ':again', 'goto again')
         status, out, err = self.dosrun('--timeout', self.short, 'SPIN.BAT')
         self.assertEqual(status, 3, err)
-        if self.dos == 'dosbox':
-            self.assertRegex(self.status_line(err),
-                             r'^dosrun: timed out after %s s; no screen could be had' % self.short)
-            self.assertEqual(out, '')
-        else:
-            self.assertEqual(self.status_line(err),
-                             'dosrun: timed out after %s s (the screen as it was then)' % self.short)
-            self.assertEqual(out.splitlines()[0], 'spinning')
+        self.assertEqual(self.status_line(err),
+                         'dosrun: timed out after %s s (the screen as it was then)' % self.short)
+        self.assertEqual(out.splitlines()[0], 'spinning')
+
+
+class ScreenFile(Folder):
+    def test_the_helper_saves_the_screen_when_no_mark_is_found(self):
+        # What dosrun falls back on in DOSBox when its memory cannot be
+        # searched: TIMEUP.COM writes the screen once DOS is free.
+        drive = os.path.join(self.folder, 'c')
+        machines.prepare_drive(drive, os.path.join(BUILD, 'dos', 'MAVO.COM'), os.path.join(BUILD, 'dos', 'helpers'))
+        machines.write_batch(os.path.join(drive, 'WAIT.BAT'), ['@echo off', 'echo waiting', 'MAVO getstring A'])
+        result = machines.run('dosbox', drive, ['@echo off', '@cls', '@TIMEUP 2', '@call WAIT.BAT'],
+                              timeout=2, screen=True, saved_screen='TIMEUP.BIN')
+        self.assertEqual(result.status, 'timeout', result.message)
+        self.assertIsNotNone(result.screen)
+        self.assertEqual(bytes(result.screen[0:14:2]), b'waiting')
+        self.assertIsNone(machines.find_on_drive(drive, 'TIMEUP.BIN'))
 
 
 class Screen(Folder):
@@ -272,7 +283,7 @@ class FreeDOSKeys(Keys):
 
 @on_freedos
 class FreeDOSTimeouts(Timeouts):
-    dos, short = 'freedos', '5'
+    dos, short = 'freedos', '4'
 
 
 @on_freedos

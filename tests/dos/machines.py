@@ -16,7 +16,7 @@ The whole interface:
 
   result = machines.run('dosbox' or 'freedos', folder, ['call RUN.BAT'],
                         timeout=30, ems=True, drive_d=False, screen=True,
-                        saved_screen=None)
+                        saved_screen=None, screen_mark=None)
 
   folder    a host folder that becomes drive C: (fill it with
             prepare_drive(): MAVO.COM, the helpers and EL.BAT). After the
@@ -36,6 +36,12 @@ The whole interface:
             times out waits up to SAVED_SCREEN_GRACE seconds for it and
             gives it as the screen; the file is not left in the folder.
             FreeDOS needs no such helper and ignores it.
+  screen_mark  bytes that the commands' helper (TIMEUP.COM) put into
+            video memory right behind the screen. At the timeout DOSBox
+            is halted and its own memory searched for them: the 4000
+            bytes before them are the screen of that moment, whatever
+            DOS was doing. Where that fails (the mark was overwritten,
+            the memory cannot be read), saved_screen serves.
 
   result.status   'ended' (the commands ran and the machine ended),
                   'timeout' (stopped at the timeout), 'reset' (the machine
@@ -217,7 +223,41 @@ def _await_saved_screen(process, drive, name):
     return None
 
 
-def _run_dosbox(drive, commands, timeout, ems, drive_d, screen, window, saved_screen=None):
+def _peek_screen(pid, mark):
+    """The text screen read out of a halted emulator's memory: the
+    SCREEN_BYTES in front of the mark, found in its writable anonymous
+    mappings (its emulated video memory among them); None when it cannot
+    be read or the mark is not there once."""
+    found = []
+    try:
+        with open('/proc/%d/maps' % pid) as f:
+            maps = f.read().splitlines()
+        memory = open('/proc/%d/mem' % pid, 'rb', buffering=0)
+    except OSError:
+        return None
+    with memory:
+        for line in maps:
+            fields = line.split()
+            if not fields[1].startswith('rw') or (len(fields) > 5 and fields[5].startswith('/')):
+                continue
+            start, end = (int(x, 16) for x in fields[0].split('-'))
+            if end - start > 1 << 30:
+                continue
+            try:
+                memory.seek(start)
+                data = memory.read(end - start)
+            except (OSError, OverflowError, ValueError):
+                continue
+            at = data.find(mark)
+            while at != -1:
+                if at >= SCREEN_BYTES:
+                    found.append(data[at - SCREEN_BYTES:at])
+                at = data.find(mark, at + 1)
+    return found[0] if len(found) == 1 else None
+
+
+def _run_dosbox(drive, commands, timeout, ems, drive_d, screen, window, saved_screen=None,
+                screen_mark=None):
     program = dosbox_program()
     if not program:
         return Result('error', 'dosbox is not installed (tools/install-deps installs it)')
@@ -255,7 +295,13 @@ def _run_dosbox(drive, commands, timeout, ems, drive_d, screen, window, saved_sc
             if process.returncode != 0:
                 status, message = 'error', 'DOSBox ended with exit code %d' % process.returncode
         except subprocess.TimeoutExpired:
-            late = _await_saved_screen(process, drive, saved_screen) if saved_screen else None
+            late = None
+            if screen_mark:
+                os.kill(process.pid, signal.SIGSTOP)
+                late = _peek_screen(process.pid, screen_mark)
+                os.kill(process.pid, signal.SIGCONT)
+            if late is None and saved_screen:
+                late = _await_saved_screen(process, drive, saved_screen)
             if process.poll() is None:
                 os.killpg(process.pid, signal.SIGKILL)
                 output, _ = process.communicate()
@@ -269,9 +315,9 @@ def _run_dosbox(drive, commands, timeout, ems, drive_d, screen, window, saved_sc
         elapsed = time.monotonic() - started
         alive = _take_file(drive, 'ALIVE.TXT') is not None
         shown = _take_file(drive, 'SCREEN.BIN') if screen else None
+        if status == 'timeout' and (saved_screen or screen_mark):
+            shown = late
         if saved_screen:
-            if status == 'timeout':
-                shown = late
             _take_file(drive, saved_screen)
         return Result(status, message, alive, shown, elapsed, output.decode(errors='replace'))
     finally:
@@ -592,18 +638,18 @@ def available(dos):
 
 
 def run(dos, drive, commands, timeout=30.0, ems=True, drive_d=False, screen=False, window=False,
-        saved_screen=None):
+        saved_screen=None, screen_mark=None):
     """Runs the command lines on the folder as drive C: (see the module's
     description). window (DOSBox only) opens a real DOSBox window that stays
     at the prompt after the commands; nothing is then dumped or timed out."""
     if dos == 'dosbox':
         return _run_dosbox(drive, list(commands), None if window else timeout, ems, drive_d, screen, window,
-                           saved_screen)
+                           saved_screen, screen_mark)
     if dos == 'freedos':
         if window:
             raise ValueError('a window is for DOSBox only')
         # QEMU's monitor saves the screen of a stopped machine itself, so
-        # saved_screen is not needed there.
+        # saved_screen and screen_mark are not needed there.
         return _run_freedos(drive, list(commands), timeout, ems, drive_d, screen)
     raise ValueError('no such DOS: %r' % dos)
 

@@ -1,8 +1,18 @@
-; TIMEUP seconds   stays resident and, once the seconds have passed, writes
+; TIMEUP seconds [mark]
+;                  stays resident and, once the seconds have passed, writes
 ;                  the 80x25 text screen (4000 bytes from B800:0000) to
 ;                  C:\TIMEUP.BIN, once. For a batch file that hangs: the
 ;                  machine that runs it has no monitor to read the screen
 ;                  from, so it saves the screen itself before it is ended.
+;                  The mark, up to 16 bytes in hexadecimal digits, goes
+;                  into video memory right behind the screen (B800:0FA0,
+;                  which page 0 does not show), so that whoever reads the
+;                  emulator's memory from outside can find the screen even
+;                  when DOS never becomes free. A mode set (the shell's CLS
+;                  is one) clears video memory, so every video BIOS call
+;                  through int 10h writes the mark again on its way back.
+;                  The program keeps the mark inverted, so that its bytes
+;                  lie in video memory alone.
 ;
 ; The timer tick (int 1Ch) counts the time. The file is written at the first
 ; moment after that when DOS may be called: at a tick that finds DOS neither
@@ -15,6 +25,9 @@
         jmp install
 
 old1c:          dd 0
+old10:          dd 0
+mark:           times 16 db 0       ; inverted
+mark_length:    dw 0
 old28:          dd 0
 indos:          dd 0
 ticks_left:     dd 0
@@ -41,6 +54,40 @@ int1c:
         call save_screen
 .chain: popf
         jmp far [cs:old1c]
+
+int10:
+        pushf
+        call far [cs:old10]
+        call write_mark
+        retf 2                      ; with the flags the BIOS left
+
+; Writes the mark behind the screen; keeps every register and flag.
+write_mark:
+        pushf
+        push ax
+        push cx
+        push si
+        push di
+        push es
+        cld
+        mov ax, 0B800h
+        mov es, ax
+        mov di, 0FA0h
+        mov si, mark
+        mov cx, [cs:mark_length]
+        jcxz .done
+.byte:  mov al, [cs:si]
+        not al
+        stosb
+        inc si
+        loop .byte
+.done:  pop es
+        pop di
+        pop si
+        pop cx
+        pop ax
+        popf
+        ret
 
 int28:
         pushf
@@ -117,6 +164,26 @@ install:
         cmp byte [si], 13
         je usage
         call number
+        push ax
+        call skip
+        mov di, mark
+.mark:  cmp di, mark + 16
+        je .marked
+        call hex_digit
+        jc .marked
+        shl al, 4
+        mov ah, al
+        call hex_digit
+        jc .marked
+        or al, ah
+        not al
+        stosb
+        jmp .mark
+.marked:
+        sub di, mark
+        mov [mark_length], di
+        call write_mark
+        pop ax
         movzx eax, ax
         imul eax, eax, 182          ; 18.2 ticks a second
         add eax, 9
@@ -137,12 +204,22 @@ install:
         int 21h
         mov [old28], bx
         mov [old28 + 2], es
+        mov ax, 3510h
+        int 21h
+        mov [old10], bx
+        mov [old10 + 2], es
         mov dx, int1c
         mov ax, 251Ch
         int 21h
         mov dx, int28
         mov ax, 2528h
         int 21h
+        cmp word [mark_length], 0
+        je .unhooked
+        mov dx, int10
+        mov ax, 2510h
+        int 21h
+.unhooked:
         mov es, [2Ch]
         mov ah, 49h
         int 21h
@@ -150,6 +227,24 @@ install:
         shr dx, 4
         mov ax, 3100h
         int 21h
+
+; The value of the hexadecimal digit at SI in AL, SI behind it; carry set
+; and SI kept when there is none.
+hex_digit:
+        mov al, [si]
+        sub al, '0'
+        cmp al, 9
+        jbe .digit
+        and al, 0DFh                ; a-f as A-F ('a' - '0' has bit 5 set)
+        sub al, 'A' - '0'
+        cmp al, 5
+        ja .none
+        add al, 10
+.digit: inc si
+        clc
+        ret
+.none:  stc
+        ret
 
 usage:  mov dx, usage_text
         mov cx, usage_length
@@ -160,5 +255,5 @@ usage:  mov dx, usage_text
 
 %include "DOSLIB.INC"
 
-usage_text:     db 'usage: TIMEUP seconds', 13, 10
+usage_text:     db 'usage: TIMEUP seconds [mark]', 13, 10
 usage_length    equ $ - usage_text
