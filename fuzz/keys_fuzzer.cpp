@@ -23,11 +23,45 @@ void Child(const sim::Execution&) {
       bool none = true;
       sim::KeyboardService(static_cast<uint8_t>(function + 1), &none);
       if (!none) sim::KeyboardService(function);
+    } else if (function == 0x01 || function == 0x11) {
+      // A child that polls, as one waiting for a key does: 1 to 128 checks
+      // in a row, enough to sit out a pause.
+      for (int i = 0; i < 1 << (request >> 5); ++i) {
+        bool none = true;
+        sim::KeyboardService(function, &none);
+      }
     } else {
       bool none = true;
       sim::KeyboardService(function, &none);
     }
   }
+}
+
+// A key string for the feeder: any text, or one made of its tokens:
+// characters, "\\" for a backslash, "\300" for a pause, a backslash with a
+// number (past 65535 too), and now and then a backslash at the very end.
+std::string KeyString(FuzzedDataProvider& input) {
+  if (input.ConsumeBool()) return input.ConsumeRandomLengthString(60);
+  std::string keys;
+  int count = input.ConsumeIntegralInRange(1, 12);
+  for (int i = 0; i < count; ++i) {
+    switch (input.ConsumeIntegralInRange(0, 3)) {
+      case 0:
+        keys += static_cast<char>(input.ConsumeIntegralInRange(32, 126));
+        break;
+      case 1:
+        keys += "\\\\";
+        break;
+      case 2:
+        keys += "\\300";
+        break;
+      default:
+        keys += "\\" + std::to_string(input.ConsumeIntegralInRange(0, 99999));
+        break;
+    }
+  }
+  if (input.ConsumeBool()) keys += "\\";
+  return keys;
 }
 
 std::string Duration(FuzzedDataProvider& input) {
@@ -50,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string tail;
   switch (input.ConsumeIntegralInRange(0, 3)) {
     case 0:
-      tail = " sendkey \"" + input.ConsumeRandomLengthString(60) + "\" " +
+      tail = " sendkey \"" + KeyString(input) + "\" " +
              (input.ConsumeBool() ? "PROG" : "NOSUCH") + " " + input.ConsumeRandomLengthString(30);
       break;
     case 1:
@@ -68,7 +102,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sim::Config config = sim::WithTail(tail);
   config.call_limit = 400000;
   sim::Reset(config);
-  sim::programs().Add("C:\\PROG.COM", Child);
   sim::programs().Add("C:\\COMMAND.COM", Child);
   requests = input.ConsumeBytes<uint8_t>(input.ConsumeIntegralInRange(0, 600));
   sim::SetClockStep(input.ConsumeIntegralInRange<uint32_t>(20, 6000));
@@ -80,6 +113,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < typed.size(); ++i) sim::KeyArrivesAfter(i * 37 + 5, static_cast<uint8_t>(typed[i]));
   }
   if (input.ConsumeBool()) sim::TypeKeys("\r");
+  // PROG in the current directory and on the path, as .COM and .EXE, each
+  // there or not, sound or damaged so that DOS refuses to load it and the
+  // next candidate has its turn. C:\PROG.COM is always there.
+  const char* const kPlaces[] = {"C:\\PROG.COM", "C:\\PROG.EXE", "C:\\DOS\\PROG.COM", "C:\\DOS\\PROG.EXE"};
+  uint8_t places = input.ConsumeIntegral<uint8_t>();
+  for (int i = 0; i < 4; ++i) {
+    int state = i == 0 ? (places & 1) + 1 : (places >> (2 * i - 1)) & 3;  // 1 sound, 2 damaged
+    if (state == 1) sim::programs().Add(kPlaces[i], Child);
+    if (state == 2) sim::programs().AddDamaged(kPlaces[i]);
+  }
   fuzz::Before before = fuzz::Capture(tail);
   fuzz::Check(sim::Run(), before);
   sim::Release();
