@@ -103,7 +103,7 @@ void ResetPrograms() {
 void ReleasePrograms() {
   the_programs = Programs();
   std::map<std::string, Child>().swap(children);
-  std::set<std::string>().swap(damaged);
+  damaged.clear();  // a set keeps no room once cleared
 }
 
 }  // namespace sim
