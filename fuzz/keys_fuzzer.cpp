@@ -104,7 +104,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sim::Reset(config);
   sim::programs().Add("C:\\COMMAND.COM", Child);
   requests = input.ConsumeBytes<uint8_t>(input.ConsumeIntegralInRange(0, 600));
-  sim::SetClockStep(input.ConsumeIntegralInRange<uint32_t>(20, 6000));
+  // Up to a minute less a hundredth per reading: a clock that moves by a
+  // whole minute each time would never change its seconds, which no clock
+  // does, and HOLD would wait for ever.
+  sim::SetClockStep(input.ConsumeIntegralInRange<uint32_t>(20, 5999));
   sim::ScriptSeconds(input.ConsumeBytes<uint8_t>(input.ConsumeIntegralInRange(0, 20)));
   std::string typed = input.ConsumeRandomLengthString(140);
   if (input.ConsumeBool()) {
