@@ -217,15 +217,17 @@ class Names(Folder):
         self.assertIn('I am SHORT.BAT', out)
 
     def test_names_that_collide_on_dos_are_refused(self):
-        for first, second in (('long batch file.bat', 'LONGBA~1.BAT'), ('two.bat', 'TWO.BAT')):
+        for first, second in (('long batch file.bat', 'LONGBA~1.BAT'), ('two.bat', 'TWO.BAT'), ('el.bat', None)):
             with self.subTest(first=first):
-                for name in (first, second):
+                # EL.BAT is the test tools' own, on every drive C:.
+                names = [n for n in (first, second) if n]
+                for name in names:
                     self.batch(name, 'echo %s' % name)
                 status, out, err = self.dosrun(first)
                 self.assertEqual(status, 2, err)
-                self.assertRegex(err, r'^dosrun: .* rename one of them\n$')
+                self.assertRegex(err, r'^dosrun: .* rename (one of them|it)\n$')
                 self.assertEqual(out, '')
-                for name in (first, second):
+                for name in names:
                     os.remove(os.path.join(self.folder, name))
 
 
