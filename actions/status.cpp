@@ -12,19 +12,39 @@
 
 namespace {
 
-// Word lists: NUL-terminated texts laid end to end.
-const char kClearList[] =
-    "dir\0disk\0diskspace\0dom\0dow\0emmfree\0emmstatus\0filesize\0hour\0minute\0month\0result\0second\0string\0year";
-const uint8_t kClearCount = 15;
+// The values, in the order "all" computes them: each option word, which is
+// also the variable's name, and the routine that stores it.
+#define MAVO_STATUS_VALUES(X)  \
+  X("dir", StoreDir)             \
+  X("disk", StoreDisk)           \
+  X("diskspace", StoreDiskSpace) \
+  X("dom", StoreDom)             \
+  X("dow", StoreDow)             \
+  X("emmfree", StoreEmmFree)     \
+  X("emmstatus", StoreEmmStatus) \
+  X("filesize", StoreFileSize)   \
+  X("hour", StoreHour)           \
+  X("minute", StoreMinute)       \
+  X("month", StoreMonth)         \
+  X("second", StoreSecond)       \
+  X("year", StoreYear)
+#define MAVO_STATUS_WORD(word, store) word "\0"
+#define MAVO_STATUS_STORE(word, store) store,
 
-// The option words, which are also the variables' names, and their values,
-// in the order "all" computes them.
-const char kStatusWords[] =
-    "dir\0disk\0diskspace\0dom\0dow\0emmfree\0emmstatus\0filesize\0hour\0minute\0month\0second\0year";
-void (*const kStatusValues[])() = {StoreDir,       StoreDisk,     StoreDiskSpace, StoreDom,  StoreDow,
-                                   StoreEmmFree,   StoreEmmStatus, StoreFileSize, StoreHour, StoreMinute,
-                                   StoreMonth,     StoreSecond,   StoreYear};
+// A word list (NUL-terminated texts laid end to end): the option words, then
+// the other variables that "clear" removes with them.
+constexpr char kWords[] = MAVO_STATUS_VALUES(MAVO_STATUS_WORD) "result\0string";
+void (*const kStatusValues[])() = {MAVO_STATUS_VALUES(MAVO_STATUS_STORE)};
 const uint8_t kStatusCount = sizeof kStatusValues / sizeof kStatusValues[0];
+
+// The words of a list: one NUL ends each.
+template <unsigned N>
+constexpr uint8_t WordCount(const char (&list)[N]) {
+  uint8_t count = 0;
+  for (unsigned i = 0; i < N; ++i) count = static_cast<uint8_t>(count + (list[i] == 0));
+  return count;
+}
+constexpr uint8_t kClearCount = WordCount(kWords);
 
 // The table entry whose words the value phase is going through.
 MAVO_STATE uint8_t entry;
@@ -45,12 +65,12 @@ void StoreIfChosen() {
 
 void StatusAction() {
   while (TextEqualIgnoreCase(Argument(1), "clear")) {
-    SetIteration(kClearList, kClearCount, ClearVariable);
+    SetIteration(kWords, kClearCount, ClearVariable);
     Shift();
   }
   // Each entry is chosen by "all" or by its own word; files and directories
   // of those names take part through SetIteration.
-  const char* word = kStatusWords;
+  const char* word = kWords;
   for (entry = 0; entry < kStatusCount; ++entry) {
     SetIteration("all", 1, StoreIfChosen);
     SetIteration(word, 1, StoreIfChosen);
