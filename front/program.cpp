@@ -11,10 +11,28 @@ MAVO_STATE ExecParameterBlock exec_parameter_block;
 
 namespace {
 
-// Tried in this order; the first word that matches starts its action.
-const char kActionWords[] = "box\0calc\0color\0getstring\0hold\0locate\0say\0sendkey\0status\0";
-void (*const kActions[])() = {BoxAction,  CalcAction, ColorAction,   GetStringAction, HoldAction,
-                              LocateAction, SayAction, SendKeyAction, StatusAction};
+// The actions, tried in this order (the first word that matches, letter case
+// aside, starts its action), each with its line of the usage screen: the
+// options from column 23 on, and what follows them to the next line.
+#define MAVO_ACTIONS(X)                                                                        \
+  X("BOX", BoxAction, "                   {top} {left} {bottom} {right} {type}\n\r")           \
+  X("CALC", CalcAction, "                  {value} {operator} {value}\n\r")                    \
+  X("COLOR", ColorAction, "                 {attribute} {forground} on {background} {clear}\n\r") \
+  X("GETSTRING", GetStringAction, "             {variable} {message}\n\r")                     \
+  X("HOLD", HoldAction, "                  {duration} {message}\n\r")                          \
+  X("LOCATE", LocateAction, "                {row} {column}\n\r")                              \
+  X("SAY", SayAction, "                   {message}\n\r")                                      \
+  X("SENDKEY", SendKeyAction, "               {keys} {program}\n\r")                           \
+  X("STATUS", StatusAction,                                                                    \
+    "                {dir} {disk} {diskspace} {dom} {dow} {emmfree}\n\r"                        \
+    "                      {emmstatus} {filesize} {hour} {minute} {month}\n\r"                  \
+    "                      {second} {year} {all} {clear}\n\r")
+#define MAVO_ACTION_WORD(word, run, usage) word "\0"
+#define MAVO_ACTION_RUN(word, run, usage) run,
+#define MAVO_ACTION_USAGE(word, run, usage) word usage
+
+const char kActionWords[] = MAVO_ACTIONS(MAVO_ACTION_WORD);
+void (*const kActions[])() = {MAVO_ACTIONS(MAVO_ACTION_RUN)};
 
 // The usage screen after the clear-screen sequence. Each line ends with one
 // or two line ends (LF CR), as the screen's layout wants.
@@ -23,17 +41,8 @@ const char kUsage[] =
     "MAVO - Batch file companion " MAVO_VERSION " by the MAVO developers\n\r\n\r"
     "USAGE: MAVO [action] {options}\n\r\n\r"
     "ACTIONS:              OPTIONS\n\r\n\r"
-    "BOX                   {top} {left} {bottom} {right} {type}\n\r"
-    "CALC                  {value} {operator} {value}\n\r"
-    "COLOR                 {attribute} {forground} on {background} {clear}\n\r"
-    "GETSTRING             {variable} {message}\n\r"
-    "HOLD                  {duration} {message}\n\r"
-    "LOCATE                {row} {column}\n\r"
-    "SAY                   {message}\n\r"
-    "SENDKEY               {keys} {program}\n\r"
-    "STATUS                {dir} {disk} {diskspace} {dom} {dow} {emmfree}\n\r"
-    "                      {emmstatus} {filesize} {hour} {minute} {month}\n\r"
-    "                      {second} {year} {all} {clear}\n\r\n\r"
+    MAVO_ACTIONS(MAVO_ACTION_USAGE)
+    "\n\r"
     "Please see the documentation for further information.\n\r"
     "Thanks for using MAVO!\n\r";
 
