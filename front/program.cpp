@@ -36,7 +36,7 @@ void (*const kActions[])() = {MAVO_ACTIONS(MAVO_ACTION_RUN)};
 
 // The usage screen after the clear-screen sequence. Each line ends with one
 // or two line ends (LF CR), as the screen's layout wants.
-const char kUsage[] =
+constexpr char kUsage[] =
     "\x1b[2J"
     "MAVO - Batch file companion " MAVO_VERSION " by the MAVO developers\n\r\n\r"
     "USAGE: MAVO [action] {options}\n\r\n\r"
@@ -45,6 +45,59 @@ const char kUsage[] =
     "\n\r"
     "Please see the documentation for further information.\n\r"
     "Thanks for using MAVO!\n\r";
+
+// The usage screen is stored packed: a run of two or more blanks is one byte
+// 80h + count, and a line end is the byte 80h (the text has no other bytes
+// from 80h on). The packing is done by the compiler; only the packed form is
+// in MAVO.COM.
+constexpr uint8_t kPackedLineEnd = 0x80;
+
+constexpr uint16_t PackedSize(const char* text) {
+  uint16_t size = 1;  // the closing NUL
+  for (uint16_t i = 0; text[i] != 0; ++size) {
+    uint16_t run = 0;
+    while (text[i + run] == ' ') ++run;
+    i = static_cast<uint16_t>(i + (run >= 2 ? run : (text[i] == '\n' && text[i + 1] == '\r') ? 2 : 1));
+  }
+  return size;
+}
+
+template <uint16_t N>
+struct Packed {
+  char text[N];
+};
+
+template <uint16_t N>
+constexpr Packed<N> Pack(const char* text) {
+  Packed<N> packed{};
+  uint16_t at = 0;
+  for (uint16_t i = 0; text[i] != 0;) {
+    uint16_t run = 0;
+    while (text[i + run] == ' ') ++run;
+    if (run >= 2) {
+      packed.text[at++] = static_cast<char>(0x80 + run);
+      i = static_cast<uint16_t>(i + run);
+    } else if (text[i] == '\n' && text[i + 1] == '\r') {
+      packed.text[at++] = static_cast<char>(kPackedLineEnd);
+      i = static_cast<uint16_t>(i + 2);
+    } else {
+      packed.text[at++] = text[i++];
+    }
+  }
+  return packed;
+}
+
+constexpr Packed<PackedSize(kUsage)> kPackedUsage = Pack<PackedSize(kUsage)>(kUsage);
+
+// ShowUsage unpacks one line at a time into a text buffer.
+constexpr bool LinesFit(const char* text) {
+  for (uint16_t i = 0, length = 0; text[i] != 0; ++i, ++length) {
+    if (text[i] == '\n') length = 0;
+    if (length >= kTextBufferSize) return false;
+  }
+  return true;
+}
+static_assert(LinesFit(kUsage), "a usage line does not fit a text buffer");
 
 }  // namespace
 
@@ -72,7 +125,23 @@ void DispatchAction() {
 }
 
 void ShowUsage() {
-  PrintMessage(kUsage);
+  // Unpacked a line at a time: each line with its line end goes to the
+  // console as one text.
+  TextBuffer line;
+  uint16_t n = 0;
+  for (const char* p = kPackedUsage.text; *p != 0; ++p) {
+    uint8_t c = static_cast<uint8_t>(*p);
+    if (c == kPackedLineEnd) {
+      line[n] = 0;
+      PrintMessage(line);
+      PrintMessage(kLineEnd);
+      n = 0;
+    } else if (c > kPackedLineEnd) {
+      while (c-- > kPackedLineEnd) line[n++] = ' ';
+    } else {
+      line[n++] = static_cast<char>(c);
+    }
+  }
   ExitProgram();
 }
 
