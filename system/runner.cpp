@@ -51,23 +51,19 @@ uint16_t PutFromEnvironment(char* buffer, uint16_t capacity, uint16_t n, uint16_
 char path_buffer[kPathBufferSize] MAVO_STATE;
 uint16_t candidates_end MAVO_STATE;
 
-// Whether the path in the path buffer names a file that DOS can be asked to
-// run (hidden and system files included, as program execution opens them).
-bool Exists() {
-  for (const char* p = path_buffer; *p != 0; ++p)
-    if (*p == '?' || *p == '*') return false;
-  char area[128];
-  platform::SetDiskTransferAddress(area);
-  return platform::FindFirstFile(path_buffer, 0x06);
-}
-
-// Keeps the path in the path buffer as the next candidate when it exists and
-// there is room for it (and the closing empty text) in the launch data.
+// Keeps the path in the path buffer as the next candidate when the file
+// search finds it (hidden and system files too, as program execution opens
+// them) and there is room for it and the closing empty text. A name with a
+// wildcard may be found; DOS then refuses to run it, and the next candidate
+// is tried.
 void KeepIfExists() {
-  if (!Exists()) return;
-  uint16_t n = PutText(LaunchDraft.candidates, kCandidateSpace, candidates_end, path_buffer);
-  n = Put(LaunchDraft.candidates, kCandidateSpace, n, 0);
-  if (n >= kCandidateSpace) return;
+  if (!platform::FindFirstFile(path_buffer, 0x06)) return;
+  uint16_t n = candidates_end;
+  const char* p = path_buffer;
+  do {
+    if (n >= kCandidateSpace - 1) return;
+    LaunchDraft.candidates[n++] = *p;
+  } while (*p++ != 0);
   candidates_end = n;
   LaunchDraft.candidates[n] = 0;
 }
