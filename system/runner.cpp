@@ -97,7 +97,9 @@ void LookFor(uint16_t n, const char* name) {
   KeepIfExists();
 }
 
-// The interpreter's path and tail: "/C", the name and the child's text.
+// The interpreter's path and tail: "/C", the name and the child's text. When
+// either does not fit, or COMSPEC is not set, the path stays empty and no
+// interpreter runs (DOS could run none with an empty path either).
 void PrepareInterpreter(const char* name, const char* text) {
   char* tail = LaunchDraft.interpreter_tail;
   uint16_t n = PutText(tail, kPathBufferSize, 1, "/C ");
@@ -110,9 +112,8 @@ void PrepareInterpreter(const char* name, const char* text) {
   uint16_t comspec;
   FindVariable("COMSPEC", &comspec);
   n = PutFromEnvironment(LaunchDraft.interpreter_path, kInterpreterPathSize, 0, &comspec, " /");
-  if (Put(LaunchDraft.interpreter_path, kInterpreterPathSize, n, 0) > kInterpreterPathSize) return;
-  LaunchDraft.interpreter_tail_address = platform::FarAddress(Launch.interpreter_tail);
-  LaunchDraft.run_interpreter = 1;
+  if (Put(LaunchDraft.interpreter_path, kInterpreterPathSize, n, 0) > kInterpreterPathSize)
+    LaunchDraft.interpreter_path[0] = 0;
 }
 
 }  // namespace
@@ -152,7 +153,6 @@ void RunProgram(const char* name, const char* keys, const char* text) {
     if (n == 0 || n > kPathBufferSize || path_buffer[n - 1] != '\\') n = Put(path_buffer, kPathBufferSize, n, '\\');
     LookFor(n, name);
   }
-  draft.run_interpreter = 0;
   PrepareInterpreter(name, tail);
   platform::EnterResident(&Launch, &draft, sizeof draft);
 }
@@ -196,8 +196,8 @@ extern "C" MAVO_RESIDENT void ResidentRun() {
   const char* candidate = launch.candidates;
   for (;;) {
     if (*candidate == 0) {
-      if (launch.run_interpreter) {
-        launch.block.tail = launch.interpreter_tail_address;
+      if (launch.interpreter_path[0] != 0) {
+        launch.block.tail = platform::FarAddress(launch.interpreter_tail);
         platform::ExecuteProgram(launch.interpreter_path, &launch.block);
       }
       break;

@@ -37,17 +37,14 @@ struct LaunchData {
   // The parameter block as the candidates get it: the environment, the
   // child's tail and the FCBs, all in the resident copy.
   ExecParameterBlock block;
-  // The interpreter's tail, for the block's tail pointer in the fallback.
-  platform::FarPointer interpreter_tail_address;
-  // Whether the interpreter runs when no candidate does (its tail fitted).
-  uint8_t run_interpreter;
   FileControlBlock fcbs[2];
   // The child's command tail: count byte, text, CR.
   char tail[1 + 128];
   // The keys for the feeder: the argument text itself, which lies in the
   // program segment prefix and so stays.
   const char* keys;
-  // The interpreter's path from COMSPEC, and its command tail.
+  // The interpreter's path from COMSPEC (empty: no interpreter runs), and
+  // its command tail.
   char interpreter_path[kInterpreterPathSize];
   char interpreter_tail[kPathBufferSize];
   // The candidates: each path with its NUL, then an empty text.

@@ -241,13 +241,17 @@ TEST(RunnerTest, TheInterpreterGetsSlashCTheNameAndTheTail) {
       {"COMSPEC=C:\\COMMAND.COM", "x", " a\r", "C:\\COMMAND.COM", "\x07/C x  a\r"},
       {"COMSPEC=C:\\COMMAND.COM /E:512", "mybatch", "       \r", "C:\\COMMAND.COM", "\x0B/C mybatch \r"},
       {"COMSPEC=C:\\DOS\\COMMAND.COM/P", "go", " 1 2     \r", "C:\\DOS\\COMMAND.COM", "\x0A/C go  1 2\r"},
-      // Not set: the last run has no path and fails.
-      {"PROMPT=$P$G", "x", "\r", "", "\x05/C x \r"},
+      // Not set: there is no interpreter to run.
+      {"PROMPT=$P$G", "x", "\r", nullptr, ""},
   };
   for (const Case& c : cases) {
     Start({c.comspec});
     uint16_t own = M().OwnEnvironmentSegment();
     RunWith(c.name, c.text);
+    if (!c.interpreter) {
+      EXPECT_TRUE(sim::programs().executions.empty()) << c.comspec;
+      continue;
+    }
     ASSERT_FALSE(sim::programs().executions.empty());
     const sim::Execution& e = sim::programs().executions.back();
     EXPECT_EQ(e.path, c.interpreter) << c.comspec;

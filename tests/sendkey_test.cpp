@@ -156,9 +156,8 @@ TEST(SendKeyTest, NothingRunsAnywhereAndTheExitCodeIsStillZero) {
   EXPECT_EQ(r.output, "");
   EXPECT_EQ(sim::files().searched, (std::vector<std::string>{"nowhere.com", "nowhere.exe", "C:\\DOS\\nowhere.com",
                                                              "C:\\DOS\\nowhere.exe"}));
-  // COMSPEC is not set: the interpreter's path is empty.
-  ASSERT_EQ(sim::programs().executions.size(), 1u);
-  EXPECT_EQ(sim::programs().executions[0].path, "");
+  // COMSPEC is not set: no interpreter runs either.
+  EXPECT_TRUE(sim::programs().executions.empty());
   EXPECT_TRUE(BiosIn());
 }
 
