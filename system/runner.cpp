@@ -61,7 +61,11 @@ void KeepIfExists() {
   uint16_t n = candidates_end;
   const char* p = path_buffer;
   do {
-    if (n >= kCandidateSpace - 1) return;
+    if (n >= kCandidateSpace - 1) {
+      // No room: the list ends where it ended.
+      LaunchDraft.candidates[candidates_end] = 0;
+      return;
+    }
     LaunchDraft.candidates[n++] = *p;
   } while (*p++ != 0);
   candidates_end = n;

@@ -140,3 +140,58 @@ TEST(ResidentTest, TheMachineRecordsCallsFromOutsideTheResidentPart) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bounds of the launch data: the longest key string a command line
+// leaves room for beside "sendkey" and the program's name, a PATH of
+// 40 entries of which 10 hold a candidate that fails to load (so that every
+// one is tried), and a COMSPEC at its limit. Candidates are kept in their
+// order while they fit the room for them; the ones past it are not tried,
+// and the interpreter still runs last.
+TEST(ResidentTest, TheLaunchDataKeepsItsBounds) {
+  struct Case {
+    int directory_length;  // of each PATH entry, "C:\" included
+    size_t kept;           // candidates tried before the interpreter
+  };
+  // Each candidate is its directory, "\\prog.com" and a NUL, in a room of
+  // 256 bytes and the closing NUL: 17 bytes each fit ten times, 54 bytes
+  // (40 characters of directory nested in DOS names) four times.
+  const Case cases[] = {{7, 10}, {40, 4}};
+  const std::string comspec = "C:\\" + std::string(52, 'C') + ".COM";  // 59 characters
+  for (const Case& c : cases) {
+    std::string path = "PATH=";
+    std::vector<std::string> holding;
+    for (int i = 0; i < 40; ++i) {
+      char number[4];
+      snprintf(number, sizeof number, "%02d", i);
+      std::string directory = "C:\\" + std::string(number) + std::string(c.directory_length - 5, 'D');
+      // DOS names: the directory is a name of up to 8 characters and its
+      // extension, nested as deep as the length asks.
+      std::string dos;
+      for (size_t at = 3; at < directory.size(); at += 8) dos += (dos.empty() ? "" : "\\") + directory.substr(at, 8);
+      directory = "C:\\" + dos;
+      path += (i ? ";" : "") + directory;
+      if (i % 4 == 1) holding.push_back(directory + "\\PROG.COM");
+    }
+    std::string keys(126 - 14, 'k');
+    sim::Config config = sim::WithTail(" sendkey " + keys + " prog");
+    config.master_entries = {"COMSPEC=" + comspec, path};
+    config.master_paragraphs = 0x80;
+    sim::Reset(config);
+    ASSERT_EQ(holding.size(), 10u);
+    for (const std::string& program : holding) sim::programs().AddDamaged(program);
+    sim::programs().Add(comspec, [](const sim::Execution&) {
+      for (int i = 0; i < 126 - 14; ++i) EXPECT_EQ(sim::KeyboardService(0x00), 'k');
+    });
+    sim::RunResult r = sim::Run();
+    ExpectResidentRun(r, "bounds");
+    EXPECT_TRUE(M().violations.empty());
+    std::vector<std::string> tries = Tried();
+    ASSERT_EQ(tries.size(), c.kept + 1) << c.directory_length;
+    for (size_t i = 0; i < c.kept; ++i) EXPECT_EQ(tries[i], holding[i].substr(0, holding[i].size() - 8) + "prog.com");
+    EXPECT_EQ(tries.back(), comspec);
+  }
+}
+
+}  // namespace
