@@ -58,8 +58,8 @@ int32_t NextValue() {
 }
 
 // Frame characters are bytes of 80h and above, none of them part of the
-// escape notation: each goes out as one display-output call.
-void PrintPiece(char piece) { platform::DisplayOutput(piece); }
+// escape notation: each goes out as one byte.
+void PrintPiece(char piece) { ConsoleOutput(piece); }
 
 // A top or bottom edge: its left corner, right - 1 horizontals, its right
 // corner.

@@ -24,7 +24,7 @@ const char* ReadLine(LineInput& line) {
   line.capacity = kTextBufferSize;
   line.count = 0;
   platform::BufferedKeyboardInput(&line.capacity);
-  platform::DisplayOutput('\n');
+  ConsoleOutput('\n');
   line.text[line.count] = 0;
   return line.text;
 }

@@ -2,6 +2,7 @@
 
 #include <stdint.h>
 
+#include "console/screen.h"
 #include "front/arguments.h"
 #include "platform/platform.h"
 
@@ -12,6 +13,14 @@ namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
+
+void ConsoleOutput(char c) {
+  if (DrawsOwnOutput()) {
+    DrawOutput(c);
+  } else {
+    platform::DisplayOutput(c);
+  }
+}
 
 void PrintMessage(const char* text) {
   for (;;) {
@@ -28,7 +37,7 @@ void PrintMessage(const char* text) {
         c = static_cast<char>(value);
       }
     }
-    platform::DisplayOutput(c);
+    ConsoleOutput(c);
   }
 }
 

@@ -1,10 +1,16 @@
-// Console output: every byte the program writes goes through PrintMessage,
-// one DOS display-output call per byte.
+// Console output: every byte the program writes goes through ConsoleOutput,
+// most of them through PrintMessage. Where a console driver interprets
+// escape sequences, or where standard output is no console, each byte is one
+// DOS display-output call; on a console that would print the sequences as
+// characters, the program draws the bytes itself (console/screen.h).
 #ifndef MAVO_CONSOLE_MESSAGE_H
 #define MAVO_CONSOLE_MESSAGE_H
 
 // The line end the program writes: LF first, then CR.
 extern const char kLineEnd[];
+
+// Writes one byte to the console, the one way that every byte goes.
+void ConsoleOutput(char c);
 
 // Writes the text with the escape notation expanded: a backslash and '#' give
 // ESC; two backslashes and a run of digits give the byte of that number

@@ -186,6 +186,10 @@ void Check(const sim::RunResult& result, const Before& before) {
   }
   if (sim::ems().calls_without_manager != 0)
     Fail(before, "an expanded-memory call went through the vector with no manager installed");
+  if (!m.video_faults.empty()) Fail(before, "video request outside the screen: " + m.video_faults[0]);
+  uint16_t cursor = m.Word(0x40, static_cast<uint16_t>(0x50 + 2 * m.At(0x40, 0x62)));
+  if ((cursor >> 8) >= sim::kScreenRows || (cursor & 0xFF) >= sim::kScreenColumns)
+    Fail(before, "the cursor was left outside the screen");
   if (!platform::SameFarPointer(m.Vector(0x16), before.keyboard))
     Fail(before, "the keyboard vector was not restored");
 

@@ -133,6 +133,27 @@ FarPointer GetListOfLists();                    // 52h
 // block. Never returns.
 [[noreturn]] void EnterResident(void* resident, const void* draft, uint16_t size);
 
+// 4400h on handle 1: the device information word of standard output (bit 7
+// a device, bit 1 the console's output).
+uint16_t StandardOutputInformation();
+
+// Interrupt 2Fh, AX = 1A00h: AL on return, FFh when a console driver that
+// interprets escape sequences answers the installation check.
+uint8_t ConsoleDriverCheck();
+
+// ---------------------------------------------------------------------------
+// The BIOS video services (interrupt 10h): AX, BX, CX and DX in, and as the
+// BIOS leaves them out. The program uses 02h (set the cursor), 03h (read
+// it), 06h (scroll a window up, 0 lines clears it), 08h (read the character
+// and attribute at the cursor), 09h (write a character and attribute CX
+// times from the cursor), 0Eh (teletype output) and 0Fh (the video mode,
+// the columns and the active page). The number of rows is read from the BIOS
+// data area (segment 40h).
+struct VideoRegisters {
+  uint16_t ax, bx, cx, dx;
+};
+void VideoService(VideoRegisters& registers);
+
 // ---------------------------------------------------------------------------
 // The keyboard service (interrupt 16h) as the keystroke feeder hooks it.
 

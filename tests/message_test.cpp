@@ -41,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(EscapeTest, EveryByteIsOneOutputCall) {
   sim::Reset(sim::Config{});
   PrintMessage("ab\\\\65");
-  EXPECT_EQ(sim::machine().calls, 3u);
+  // The first byte also asks once what standard output is.
+  EXPECT_EQ(sim::machine().calls, 4u);
 }
 
 }  // namespace

@@ -106,6 +106,26 @@ MAVO_RESIDENT FarPointer GetInterruptVector(uint8_t number) {
   return FarPointer{offset, segment};
 }
 
+// DOS fails the call only for a handle that is not open, and then nothing
+// reaches a screen anyway.
+uint16_t StandardOutputInformation() {
+  uint16_t ax = 0x4400, dx;
+  asm volatile("int $0x21" : "+a"(ax), "=d"(dx) : "b"(1) : "memory", "cc");
+  return dx;
+}
+
+uint8_t ConsoleDriverCheck() {
+  uint16_t ax = 0x1A00;
+  asm volatile("int $0x2f" : "+a"(ax) : : "memory", "cc", "ebx", "ecx", "edx");
+  return static_cast<uint8_t>(ax);
+}
+
+// Some BIOSes lose BP or DS in the scroll functions: both are kept here.
+void VideoService(VideoRegisters& r) {
+  asm volatile("pushw %%ds\n\tpushl %%ebp\n\tint $0x10\n\tpopl %%ebp\n\tpopw %%ds"
+               : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx) : : "memory", "cc");
+}
+
 Date GetDate() {
   uint16_t ax = 0x2A00, cx, dx;
   asm volatile("int $0x21" : "+a"(ax), "=c"(cx), "=d"(dx) : : "memory", "cc");

@@ -92,6 +92,8 @@ void WalkChain(const Machine& m, Visit visit) {
 }  // namespace
 
 bool Machine::MayWrite(uint32_t linear) const {
+  // The console's record in the BIOS inter-application area.
+  if (linear >= 0x4F0 && linear < 0x4F2) return true;
   bool owned = false;
   WalkChain(*this, [&](const Block& block) {
     uint32_t start = (static_cast<uint32_t>(block.mcb) + 1) << 4;
@@ -288,6 +290,8 @@ void Reset(const Config& config) {
   m.calls = 0;
   m.list_of_lists_calls = 0;
   m.violations.clear();
+  m.video_faults.clear();
+  m.bells = 0;
   m.resize_calls = m.allocate_calls = m.free_calls = 0;
   m.fail_resize = m.fail_allocate = false;
   m.fail_resident_shrink = false;
@@ -432,6 +436,7 @@ void Reset(const Config& config) {
   ResetFiles();
   ResetPrograms();
   ResetExpandedMemory();
+  ResetScreen();
 }
 
 RunResult Run() {
@@ -575,6 +580,7 @@ FarPointer FarAddress(const void* object) {
 void DisplayOutput(char character) {
   CountCall();
   machine().output.push_back(character);
+  if (machine().config.console == sim::Console::kPrints) sim::Teletype(static_cast<uint8_t>(character));
 }
 
 void SetInterruptVector(uint8_t number, FarPointer handler) {

@@ -45,7 +45,16 @@ enum class Layout {
   kFreeDos,
 };
 
+// What standard output is: a file (as when the batch file redirects it), or
+// the console device with a driver that answers the installation check, a
+// console that interprets escape sequences without answering it (DOSBox's),
+// or a console that prints them as characters (a DOS without a driver).
+enum class Console { kFile, kDriver, kInterprets, kPrints };
+
 struct Config {
+  Console console = Console::kFile;
+  // The active video page.
+  uint8_t video_page = 0;
   // The command tail text, without count byte and CR (0 to 126 bytes).
   std::string tail;
   // The count byte DOS stores; -1 means the tail's length.
@@ -95,6 +104,12 @@ struct RunResult {
   std::string output;        // every byte written with function 02h
 };
 
+// The text screen: 80 x 25 cells of character and attribute on each of eight
+// pages at B800:0000, the cursors, the active page and the screen's shape in
+// the BIOS data area.
+constexpr int kScreenRows = 25, kScreenColumns = 80;
+constexpr uint32_t kVideoMemory = 0xB8000;
+
 // A recorded write into memory the program does not own.
 struct WriteViolation {
   uint32_t address;
@@ -109,6 +124,10 @@ class Machine {
   uint64_t calls = 0;
   int list_of_lists_calls = 0;
   std::vector<WriteViolation> violations;
+  // Requests of the BIOS video services that would reach outside the screen's
+  // cells or that the simulated BIOS does not know, one text each.
+  std::vector<std::string> video_faults;
+  int bells = 0;
   // Counts of the memory services, for tests of the environment code.
   int resize_calls = 0, allocate_calls = 0, free_calls = 0;
   // When set, every resize fails / every allocation fails.
@@ -372,6 +391,22 @@ class Programs {
 };
 Programs& programs();
 
+// ---------------------------------------------------------------------------
+// The screen (platform/sim/screen.cpp). Rows and columns count from 0; the
+// cell is character + 256 * attribute, on the active page.
+uint16_t Cell(int row, int column);
+// The characters of a row.
+std::string ScreenRow(int row);
+// The cursor of the active page: row * 256 + column.
+uint16_t CursorPosition();
+void SetCursorPosition(int row, int column);
+// Fills the active page with the character and attribute.
+void FillScreen(char character, uint8_t attribute);
+// What the console does with a byte DOS writes where it prints escape
+// sequences: the BIOS teletype (the character's cell keeps its attribute;
+// a new line at the bottom comes in grey on black).
+void Teletype(uint8_t character);
+
 // Each part of the machine that keeps its own state resets it here; Reset
 // calls them all after the memory is laid out.
 void ResetKeyboard();
@@ -379,6 +414,7 @@ void ResetClock();
 void ResetFiles();
 void ResetPrograms();
 void ResetExpandedMemory();
+void ResetScreen();
 // And gives back its heap for Release.
 void ReleaseKeyboard();
 void ReleaseClock();
