@@ -143,9 +143,14 @@ void Execute(uint8_t final) {
   int16_t step = first ? first : 1;
   uint8_t index = static_cast<uint8_t>(final - 'A');
   // A up, B down, C right, D left.
-  if (index == 0 || index == 3) step = static_cast<int16_t>(-step);
-  if (index < 2) row = static_cast<int16_t>(row + step);
-  if (static_cast<uint8_t>(index - 2) < 2) column = static_cast<int16_t>(column + step);
+  if (index < 4) {
+    if (index == 0 || index == 3) step = static_cast<int16_t>(-step);
+    if (index < 2) {
+      row = static_cast<int16_t>(row + step);
+    } else {
+      column = static_cast<int16_t>(column + step);
+    }
+  }
   if (final == 'H' || final == 'f') {
     row = static_cast<int16_t>(first - 1);
     column = static_cast<int16_t>(s.parameters[1] - 1);
