@@ -3,6 +3,7 @@
 
 #include <stdint.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -229,13 +230,52 @@ TEST(BoxTest, UnknownTypeShowsTheUsageScreen) {
   for (const char* tail : tails) EXPECT_EQ(Output(tail), usage) << tail;
 }
 
-// Whatever the numbers, BOX ends with exit code 0 and writes a frame no larger
-// than the screen, the message or the usage screen.
+// A frame as the console would draw it: the cells each byte of the output
+// lands on, cursor sequences taken as they stand (rows and columns of 0 and
+// below included). False when the output is anything but cursor sequences
+// and frame pieces.
+struct Cell {
+  long row, column;
+  char piece;
+};
+bool FrameCells(const std::string& output, std::vector<Cell>* cells) {
+  long row = 1, column = 1;
+  for (size_t i = 0; i < output.size(); ++i) {
+    if (output[i] == '\x1b') {
+      size_t end = 0;
+      if (output.compare(i, 2, kEsc + "[") != 0) return false;
+      row = std::stol(output.substr(i + 2), &end);
+      i += 2 + end;
+      if (output[i] != ';') return false;
+      column = std::stol(output.substr(i + 1), &end);
+      i += 1 + end;
+      if (output[i] != 'H') return false;
+      continue;
+    }
+    if (static_cast<unsigned char>(output[i]) < 0x80) return false;
+    cells->push_back(Cell{row, column++, output[i]});
+  }
+  return true;
+}
+
+// Whatever the numbers, BOX ends with exit code 0 and writes the message, the
+// usage screen or a double frame: the outline of a rectangle two cells or
+// more each way and no larger than the screen, every cell once, its far edges
+// on the screen, its near edges
+// where top and left say and its size what bottom and right say (for the
+// numbers that read as themselves).
 TEST(BoxTest, AnyValuesEnd) {
-  const char* const values[] = {"0",           "1",          "24",         "79",
-                                "-1",          "-2147483648", "2147483647", "4294967295",
-                                "-2147483620", "999999999999999999999999",  "q7"};
+  const char* const values[] = {"0",  "1",           "2",          "24",         "25",
+                                "79", "80",          "-1",         "-2147483648", "2147483647",
+                                "4294967295",        "-2147483620", "999999999999999999999999", "q7"};
+  auto plain = [](const char* text, long* number) {
+    std::string t = text;
+    if (t.size() > 2 || t == "q7") return false;
+    *number = std::stol(t);
+    return true;
+  };
   const std::string usage = Output(" nonsense");
+  int frames = 0;
   for (const char* top : values) {
     for (const char* left : values) {
       for (const char* bottom : values) {
@@ -243,13 +283,38 @@ TEST(BoxTest, AnyValuesEnd) {
           std::string tail = std::string(" box ") + top + " " + left + " " + bottom + " " + right + " 2";
           std::string written = Output(tail);
           if (written == kOutOfRange || written == usage) continue;
-          EXPECT_EQ(written.substr(0, 2), kEsc + "[") << tail;
-          // 25 rows of 80 characters and two cursor sequences per row.
-          EXPECT_LE(written.size(), 25u * (80 + 2 * 26)) << tail;
+          std::vector<Cell> cells;
+          ASSERT_TRUE(FrameCells(written, &cells)) << tail;
+          ASSERT_FALSE(cells.empty()) << tail;
+          long r0 = cells[0].row, r1 = r0, c0 = cells[0].column, c1 = c0;
+          for (const Cell& c : cells) {
+            r0 = std::min(r0, c.row), r1 = std::max(r1, c.row);
+            c0 = std::min(c0, c.column), c1 = std::max(c1, c.column);
+          }
+          // Two cells or more each way, no larger than the screen, the far
+          // edges on it.
+          ASSERT_TRUE(r1 > r0 && c1 > c0 && r1 - r0 < 25 && c1 - c0 < 80 && r1 <= 25 && c1 <= 80) << tail;
+          ASSERT_EQ(cells.size(), static_cast<size_t>(2 * (r1 - r0 + c1 - c0))) << tail << ": each cell once";
+          for (const Cell& c : cells) {
+            bool edge_row = c.row == r0 || c.row == r1, edge_column = c.column == c0 || c.column == c1;
+            char want = edge_row && edge_column
+                            ? (c.row == r0 ? (c.column == c0 ? '\xC9' : '\xBB') : (c.column == c0 ? '\xC8' : '\xBC'))
+                        : edge_row    ? '\xCD'
+                        : edge_column ? '\xBA'
+                                      : 0;
+            ASSERT_EQ(c.piece, want) << tail << " at " << c.row << "," << c.column;
+          }
+          long number;
+          if (plain(top, &number)) EXPECT_EQ(r0, number) << tail;
+          if (plain(left, &number)) EXPECT_EQ(c0, number) << tail;
+          if (plain(bottom, &number)) EXPECT_EQ(r1 - r0, number) << tail;
+          if (plain(right, &number)) EXPECT_EQ(c1 - c0, number) << tail;
+          ++frames;
         }
       }
     }
   }
+  EXPECT_GT(frames, 0);
 }
 
 }  // namespace
