@@ -156,6 +156,11 @@ TEST(StatusTest, EachValueIsStoredAsItsText) {
       {" status diskspace CD", on_a, "DISKSPACE", "358400"},
       {" status diskspace 1:", on_a, "DISKSPACE", "358400"},
       {" status diskspace @:", on_a, "DISKSPACE", "358400"},
+      // Z is the last drive letter; the byte after it, in either case, is
+      // none.
+      {" status diskspace Z:", on_a, "DISKSPACE", "0"},
+      {" status diskspace [:", on_a, "DISKSPACE", "358400"},
+      {" status diskspace {:", on_a, "DISKSPACE", "358400"},
       {" status diskspace d:", nullptr, "DISKSPACE", "2147450880"},
       {" status diskspace Q:", nullptr, "DISKSPACE", "0"},
       // Bytes per cluster keep their low 16 bits.
