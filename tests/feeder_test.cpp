@@ -137,7 +137,7 @@ TEST(FeederTest, APauseAfterAKeyAndAReadInTheMiddleOfAPause) {
   EXPECT_EQ(Read(), 0x61);
   // 255 checks report none and the 256th passes the pause, also with none.
   for (int i = 0; i < 255; ++i) ASSERT_FALSE(CheckKey().available) << i;
-  EXPECT_EQ(KeyPosition, 1) << "still on the pause";
+  EXPECT_TRUE(FeederIn()) << "still on the pause";
   EXPECT_FALSE(CheckKey().available);
   Check c = CheckKey();
   EXPECT_TRUE(c.available);
@@ -240,6 +240,14 @@ TEST(FeederTest, RemoveTakesOutOnlyAFeederThatIsStillCurrent) {
   EXPECT_TRUE(BiosIn());
   RemoveFeeder();
   EXPECT_TRUE(BiosIn());
+
+  // The vector names the feeder's entry, but this program never installed it
+  // (a MAVO that ran at the same address before left it there): with no way
+  // back known, the vector stays rather than point at 0000:0000.
+  sim::Reset(sim::Config());
+  M().SetVector(0x16, platform::FeederEntryAddress());
+  RemoveFeeder();
+  EXPECT_TRUE(FeederIn());
 
   // Another handler has gone in front of the feeder: the chain stays.
   std::vector<uint8_t> seen;
