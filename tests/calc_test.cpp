@@ -93,6 +93,8 @@ TEST(CalcTest, OperandOutOfRangeGetsTheComplaintAndLeavesResult) {
     sim::Reset(config);
     std::string master = std::string(M().memory.begin() + (M().master_segment << 4),
                                      M().memory.begin() + ((M().master_segment + 0x20) << 4));
+    uint16_t own = M().program_environment;
+    std::vector<std::string> own_entries = M().Entries(own);
     sim::RunResult r = sim::Run();
     EXPECT_TRUE(r.terminated) << tail;
     EXPECT_EQ(r.exit_code, 0) << tail;
@@ -101,8 +103,10 @@ TEST(CalcTest, OperandOutOfRangeGetsTheComplaintAndLeavesResult) {
                           M().memory.begin() + ((M().master_segment + 0x20) << 4)),
               master)
         << tail;
+    // Nothing was set or removed in the own environment either.
+    EXPECT_EQ(M().OwnEnvironmentSegment(), own) << tail;
+    EXPECT_EQ(M().Entries(own), own_entries) << tail;
     EXPECT_EQ(M().OwnVariable("RESULT"), "old") << tail;
-    EXPECT_EQ(M().list_of_lists_calls, 0) << tail;
   }
 }
 
