@@ -80,10 +80,10 @@ void Call(uint16_t ax) {
   platform::VideoService(s.video);
 }
 
-void SetCursor() { Call(0x0200); }
+__attribute__((noinline)) void SetCursor() { Call(0x0200); }
 
 // The cursor of the active page into DX.
-void ReadCursor() { Call(0x0300); }
+__attribute__((noinline)) void ReadCursor() { Call(0x0300); }
 
 // The cell under the cursor: attribute high, character low.
 uint16_t ReadCell() {
