@@ -2,7 +2,7 @@
 
 // The feeder lives in the resident part: it answers the child's requests,
 // and it is put in and taken out while only the resident part is left.
-MAVO_RESIDENT_STATE char KeyString[kKeyStringSize];
+MAVO_RESIDENT_STATE const char* KeyString;
 MAVO_RESIDENT_STATE uint16_t KeyPosition;
 MAVO_RESIDENT_STATE uint8_t PauseCounter;
 
@@ -53,10 +53,9 @@ MAVO_RESIDENT void InstallFeeder(const char* keys) {
   if (platform::SameFarPointer(current, platform::FeederEntryAddress())) return;
   // The string and the way back are in place before the vector changes.
   PreviousHandler = current;
+  KeyString = keys;
   KeyPosition = 0;
   PauseCounter = 0;
-  for (char* to = KeyString; (*to++ = *keys++) != 0;) {
-  }
   platform::SetInterruptVector(kKeyboardInterrupt, platform::FeederEntryAddress());
 }
 

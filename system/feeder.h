@@ -7,11 +7,12 @@
 
 #include "platform/platform.h"
 
-enum { kKeyStringSize = 128 };
-
-// The keys text with its NUL, the position of the next token in it, and the
-// count of checks a pause token has answered so far (modulo 256).
-extern char KeyString[kKeyStringSize];
+// The keys text, the position of the next token in it, and the count of
+// checks a pause token has answered so far (modulo 256). The text is not
+// copied: it is SENDKEY's argument, which lies in the program segment
+// prefix and so stays while the child runs, after the rest of the program
+// has been given back.
+extern const char* KeyString;
 extern uint16_t KeyPosition;
 extern uint8_t PauseCounter;
 
@@ -19,8 +20,8 @@ extern uint8_t PauseCounter;
 // until then. The feeder's interrupt entry jumps through it.
 extern "C" platform::FarPointer PreviousHandler;
 
-// Puts the feeder in front of the keyboard service with the keys text (an
-// argument, so shorter than the key string); does nothing when the feeder is
+// Puts the feeder in front of the keyboard service with the keys text, which
+// must stay in place while the feeder is in; does nothing when the feeder is
 // already the current handler.
 void InstallFeeder(const char* keys);
 // Takes the feeder out if it is still the current keyboard handler.

@@ -45,7 +45,10 @@ int ChecksWithoutKey(int limit = 4000) {
 
 void Start(const std::string& keys) {
   sim::Reset(sim::Config());
-  InstallFeeder(keys.c_str());
+  // The feeder reads the text where it lies.
+  static std::string held;
+  held = keys;
+  InstallFeeder(held.c_str());
 }
 
 TEST(FeederTest, ReadsHandOutTheKeysOfTheStringAndTheLastTakesTheFeederOut) {
