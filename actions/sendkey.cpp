@@ -6,15 +6,15 @@
 
 void SendKeyAction() {
   if (IsEmptyArgument(1) || IsEmptyArgument(2)) ShowUsage();
-  // The child's tail text, with the byte before it for the count: one
-  // blank, then each of arguments 3 to 8 with a blank behind it, then the
-  // CR. The arguments come from a 127-byte command line, so they fit.
-  char tail[1 + kTextBufferSize];
-  char* end = CopyText(tail + 1, " ");
+  // The child's tail text goes straight into the launch data, behind the
+  // count byte: one blank, then each of arguments 3 to 8 with a blank behind
+  // it, then the CR. The arguments come from a 127-byte command line, so
+  // they fit.
+  char* end = CopyText(LaunchDraft.tail + 1, " ");
   for (int slot = 3; slot <= 8; ++slot) end = CopyText(CopyText(end, Argument(slot)), " ");
   CopyText(end, "\r");
   // Runs the program with the feeder in front of the keyboard and ends the
   // program; only a drive name comes back.
-  RunProgram(Argument(2), Argument(1), tail + 1);
+  RunProgram(Argument(2), Argument(1));
   ExitProgram();
 }

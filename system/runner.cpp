@@ -95,10 +95,10 @@ void LookFor(uint16_t n, const char* name) {
     return;
   }
   if (n + 5 > kPathBufferSize) return;
-  CopyText(path_buffer + n, ".com");
-  KeepIfExists();
-  CopyText(path_buffer + n, ".exe");
-  KeepIfExists();
+  for (const char* extension = ".com\0.exe\0"; *extension != 0; extension += 5) {
+    CopyText(path_buffer + n, extension);
+    KeepIfExists();
+  }
 }
 
 // The interpreter's path and tail: "/C", the name and the child's text. When
@@ -122,7 +122,7 @@ void PrepareInterpreter(const char* name, const char* text) {
 
 }  // namespace
 
-void RunProgram(const char* name, const char* keys, const char* text) {
+void RunProgram(const char* name, const char* keys) {
   uint16_t path;
   FindVariable("PATH", &path);
 
@@ -135,10 +135,9 @@ void RunProgram(const char* name, const char* keys, const char* text) {
 
   LaunchData& draft = LaunchDraft;
   draft.keys = keys;
-  // The child's tail: the text up to its NUL, trailing blanks before the
-  // first CR turned into CRs, and the count of what is left in front.
+  // The child's tail: trailing blanks before the first CR turned into CRs,
+  // and the count of what is left in front.
   char* tail = draft.tail + 1;
-  CopyText(tail, text);
   uint16_t count = TextLength(tail);
   while (count > 0 && tail[count - 1] == ' ') tail[--count] = '\r';
   draft.tail[0] = static_cast<char>(count);

@@ -57,10 +57,11 @@ extern LaunchData Launch;
 extern LaunchData& LaunchDraft;
 
 // Runs the program with the keys fed to it and ends the program (or, for a
-// name such as "d:", selects the drive and returns). The tail text holds a CR
-// and ends with a NUL; the count and the text up to the CR go to the child,
-// with trailing blanks cut.
-void RunProgram(const char* name, const char* keys, const char* tail);
+// name such as "d:", selects the drive and returns). The caller has put the
+// tail text, which holds a CR and ends with a NUL, into the draft behind the
+// count byte; trailing blanks before the CR become CRs, and the count of the
+// bytes before them goes in front.
+void RunProgram(const char* name, const char* keys);
 // Fills both FCBs of the draft from the tail text.
 void ParseTailFcbs(const char* text);
 

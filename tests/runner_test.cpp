@@ -13,6 +13,7 @@
 #include "platform/sim/sim.h"
 #include "system/feeder.h"
 #include "system/runner.h"
+#include "text/text.h"
 
 namespace {
 
@@ -57,7 +58,8 @@ std::string TailOf(const sim::Execution& e) { return std::string(e.tail.begin(),
 bool RunWith(const char* name, const std::string& text, const char* keys = "k") {
   Tail tail(text);
   try {
-    RunProgram(name, keys, tail.text());
+    CopyText(LaunchDraft.tail + 1, tail.text());
+    RunProgram(name, keys);
   } catch (const sim::Terminated& end) {
     EXPECT_EQ(end.code, 0);
     return true;
