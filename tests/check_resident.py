@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks that MAVO.COM's resident part depends on nothing outside it.
+"""Checks that MAVO.COM's resident part and the rest of it keep apart.
 
 While a SENDKEY child runs, only the prefix and the resident part are still
 MAVO's: the code of the .resident section (from 100h up to
@@ -14,6 +14,16 @@ section may
     displacement, with or without a base register, inside the image),
   - take the address of an object that lies past _resident_end.
 
+And since the resident data overlays the code that follows the resident
+code (it is written only once that code has been given back), no
+instruction outside the resident section may
+
+  - read or write the resident data at a fixed address,
+  - call resident code that works on the resident data before the shrink:
+    only the services listed in BEFORE_THE_SHRINK may be called from there
+    (RemoveFeeder reads the feeder's data only once the feeder is the
+    keyboard handler, which it can be only after the shrink).
+
 The linked ELF file is disassembled with objdump as 16-bit code.
 
 Usage: check_resident.py MAVO.ELF [--objdump PATH] [--nm PATH]
@@ -24,6 +34,17 @@ import re
 import subprocess
 import sys
 
+# Resident routines that code outside the resident part may call: they
+# touch no resident data, or (RemoveFeeder) only once the feeder is in.
+BEFORE_THE_SHRINK = {
+    '_ZN8platform13EnterResidentEPvPKvt',
+    '_Z12RemoveFeederv',
+    '_ZN8platform10FarAddressEPKv',
+    '_ZN8platform18GetInterruptVectorEh',
+    '_ZN8platform18SetInterruptVectorEhNS_10FarPointerE',
+    '_ZN8platform9TerminateEh',
+    '_ZN8platform18FeederEntryAddressEv',
+}
 LINE = re.compile(r'^\s*([0-9a-f]+):\s+((?:[0-9a-f]{2} )+)\s*(.*)$')
 BRANCH = re.compile(r'^(call|jmp|j[a-z]+|loop[a-z]*|jcxz|jecxz)[lw]?\s+(\*?)(.*)$')
 
@@ -111,14 +132,44 @@ def main():
     if count == 0:
         print('FAIL: no resident code found')
         return 1
+
+    # The code outside: the resident data is not there yet, so it is neither
+    # read nor written, and only the services that do not need it are called.
+    names = {}
+    for address, entries in table.items():
+        for _, name in entries:
+            names.setdefault(address, name)
+    out = subprocess.run([options.objdump, '-d', '-j', '.text', '-M', 'i8086', options.elf],
+                         check=True, capture_output=True, text=True).stdout
+    for line in out.splitlines():
+        match = LINE.match(line)
+        if not match:
+            continue
+        address = int(match.group(1), 16)
+        text = re.sub(r'\s+<[^>]*>', '', match.group(3)).strip()
+        branch = BRANCH.match(text)
+        if branch and not branch.group(2):
+            target = int(branch.group(3), 16)
+            if 0x100 <= target < code_end:
+                name = names.get(target, '%04Xh' % target)
+                if name not in BEFORE_THE_SHRINK:
+                    failures.append('%04X  %s: calls %s, which needs the resident data, before the shrink'
+                                    % (address, text, name))
+            continue
+        operands = text.split(None, 1)[1] if ' ' in text else ''
+        for number in re.finditer(r'(\$?)(-?0x[0-9a-f]+)', operands):
+            value = int(number.group(2), 16) & 0xFFFF
+            if not number.group(1) and code_end <= value < resident_end:
+                failures.append('%04X  %s: reaches the resident data (%04Xh) before it exists'
+                                % (address, text, value))
     if failures:
-        print('FAIL: resident code depends on code or data outside the resident part (%04Xh-%04Xh):'
+        print('FAIL: the resident part (%04Xh-%04Xh) and the code around it do not keep apart:'
               % (0x100, resident_end))
         for failure in failures:
             print('  ' + failure)
         return 1
-    print('ok: %d resident instructions (code %04Xh-%04Xh, data up to %04Xh) stay inside the resident part'
-          % (count, 0x100, code_end, resident_end))
+    print('ok: %d resident instructions (code %04Xh-%04Xh, data up to %04Xh) stay inside the resident part,'
+          ' and the code outside leaves its data alone' % (count, 0x100, code_end, resident_end))
     return 0
 
 
