@@ -98,7 +98,11 @@ void Write(uint8_t character, uint16_t count) {
   Call(0x0900 | character);
 }
 
-uint8_t Clamp(int16_t value, uint8_t last) { return static_cast<uint8_t>(value < 0 ? 0 : value > last ? last : value); }
+uint8_t Clamp(int16_t value, uint8_t last) {
+  // Below 0 reads as a large number here, past the last as well.
+  if (static_cast<uint16_t>(value) > last) value = value < 0 ? 0 : last;
+  return static_cast<uint8_t>(value);
+}
 
 // Moves the cursor, held to the screen's cells.
 void HoldCursor(int16_t row, int16_t column) {
