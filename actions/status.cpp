@@ -13,7 +13,7 @@
 namespace {
 
 // The values, in the order "all" computes them: each option word, which is
-// also the variable's name, and the routine that stores it.
+// also the variable's name, and the routine that writes its text.
 #define MAVO_STATUS_VALUES(X)  \
   X("dir", StoreDir)             \
   X("disk", StoreDisk)           \
@@ -34,7 +34,7 @@ namespace {
 // A word list (NUL-terminated texts laid end to end): the option words, then
 // the other variables that "clear" removes with them.
 constexpr char kWords[] = MAVO_STATUS_VALUES(MAVO_STATUS_WORD) "result\0string";
-void (*const kStatusValues[])() = {MAVO_STATUS_VALUES(MAVO_STATUS_STORE)};
+void (*const kStatusValues[])(char* text) = {MAVO_STATUS_VALUES(MAVO_STATUS_STORE)};
 const uint8_t kStatusCount = sizeof kStatusValues / sizeof kStatusValues[0];
 
 // The words of a list: one NUL ends each.
@@ -46,8 +46,10 @@ constexpr uint8_t WordCount(const char (&list)[N]) {
 }
 constexpr uint8_t kClearCount = WordCount(kWords);
 
-// The table entry whose words the value phase is going through.
+// The table entry whose words the value phase is going through, and its
+// word, which names the variable.
 MAVO_STATE uint8_t entry;
+MAVO_STATE const char* entry_word;
 
 void ClearVariable() {
   SaveSearch();
@@ -57,7 +59,11 @@ void ClearVariable() {
 
 void StoreIfChosen() {
   SaveSearch();
-  if (TextEqualIgnoreCase(Argument(1), loop_value)) kStatusValues[entry]();
+  if (TextEqualIgnoreCase(Argument(1), loop_value)) {
+    TextBuffer text;
+    kStatusValues[entry](text);
+    SetVariable(entry_word, text);
+  }
   RestoreSearch();
 }
 
@@ -70,11 +76,11 @@ void StatusAction() {
   }
   // Each entry is chosen by "all" or by its own word; files and directories
   // of those names take part through SetIteration.
-  const char* word = kWords;
+  entry_word = kWords;
   for (entry = 0; entry < kStatusCount; ++entry) {
     SetIteration("all", 1, StoreIfChosen);
-    SetIteration(word, 1, StoreIfChosen);
-    word += TextLength(word) + 1;
+    SetIteration(entry_word, 1, StoreIfChosen);
+    entry_word += TextLength(entry_word) + 1;
   }
   ExitProgram();
 }

@@ -20,70 +20,61 @@ const uint8_t kNoManager = 0x80;
 const uint8_t kPageShift = 14;  // 16384-byte pages
 
 // A date or time component goes through the status word, as plain digits.
-void StoreComponent(const char* name, uint16_t value) {
-  TextBuffer text;
+void StoreComponent(uint16_t value, char* text) {
   StatusWord = value;
   FormatStatusWord(text);
-  SetVariable(name, text);
 }
 
 // DISKSPACE and FILESIZE run their query on argument 2, in place. Without
 // one FILESIZE totals the current directory's "*.*"; for DISKSPACE that text
 // names no drive, so it measures the default drive, as for an empty text.
-void StoreQuery(const char* name, void (*query)(const char*, char*)) {
-  TextBuffer text;
+void StoreQuery(void (*query)(const char*, char*), char* text) {
   CopyText(text, IsEmptyArgument(2) ? "*.*" : Argument(2));
   query(text, text);
-  SetVariable(name, text);
 }
 
 }  // namespace
 
-void StoreDir() {
-  TextBuffer text;
+void StoreDir(char* text) {
   text[0] = '\\';
   // DOS gives the path without drive and leading backslash, "" for the root.
   platform::GetCurrentDirectory(0, text + 1);
   CopyText(text + 1 + TextLength(text + 1), "\\");
-  SetVariable("dir", text);
 }
 
-void StoreDisk() {
-  char text[3] = {static_cast<char>('A' + platform::GetCurrentDisk()), ':', 0};
-  SetVariable("disk", text);
+void StoreDisk(char* text) {
+  text[0] = static_cast<char>('A' + platform::GetCurrentDisk());
+  text[1] = ':';
+  text[2] = 0;
 }
 
-void StoreDiskSpace() { StoreQuery("diskspace", QueryFreeSpace); }
+void StoreDiskSpace(char* text) { StoreQuery(QueryFreeSpace, text); }
 
-void StoreDom() { StoreComponent("dom", platform::GetDate().day); }
+void StoreDom(char* text) { StoreComponent(platform::GetDate().day, text); }
 
-void StoreDow() {
+void StoreDow(char* text) {
   StatusWord = platform::GetDate().day_of_week;
-  SetVariable("dow", kDayNames[StatusWord]);
+  CopyText(text, kDayNames[StatusWord]);
 }
 
-void StoreEmmFree() {
-  TextBuffer text;
-  QueryEmsFree(text);
-  SetVariable("emmfree", text);
-}
+void StoreEmmFree(char* text) { QueryEmsFree(text); }
 
-void StoreEmmStatus() {
+void StoreEmmStatus(char* text) {
   QueryEmsStatus();
-  SetVariable("emmstatus", StatusWord != 0 ? "F" : "T");
+  CopyText(text, StatusWord != 0 ? "F" : "T");
 }
 
-void StoreFileSize() { StoreQuery("filesize", SumFileSizes); }
+void StoreFileSize(char* text) { StoreQuery(SumFileSizes, text); }
 
-void StoreHour() { StoreComponent("hour", platform::GetTime().hour); }
+void StoreHour(char* text) { StoreComponent(platform::GetTime().hour, text); }
 
-void StoreMinute() { StoreComponent("minute", platform::GetTime().minute); }
+void StoreMinute(char* text) { StoreComponent(platform::GetTime().minute, text); }
 
-void StoreMonth() { StoreComponent("month", platform::GetDate().month); }
+void StoreMonth(char* text) { StoreComponent(platform::GetDate().month, text); }
 
-void StoreSecond() { StoreComponent("second", platform::GetTime().second); }
+void StoreSecond(char* text) { StoreComponent(platform::GetTime().second, text); }
 
-void StoreYear() { StoreComponent("year", platform::GetDate().year); }
+void StoreYear(char* text) { StoreComponent(platform::GetDate().year, text); }
 
 void QueryFreeSpace(const char* drive_text, char* destination) {
   // Only a letter and a colon name a drive (A = 1); anything else is the

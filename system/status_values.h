@@ -1,25 +1,25 @@
 // The values that STATUS reports. Each Store function asks the system for
-// its figure now, writes it as text and sets the variable of its name; only
-// that variable changes. DISKSPACE and FILESIZE take argument 2 as their
-// parameter.
+// its figure now and writes it as text into the buffer given (a TextBuffer);
+// STATUS sets the variable of the option's name to it. DISKSPACE and
+// FILESIZE take argument 2 as their parameter.
 #ifndef MAVO_SYSTEM_STATUS_VALUES_H
 #define MAVO_SYSTEM_STATUS_VALUES_H
 
 #include <stdint.h>
 
-void StoreDir();
-void StoreDisk();
-void StoreDiskSpace();
-void StoreDom();
-void StoreDow();
-void StoreEmmFree();
-void StoreEmmStatus();
-void StoreFileSize();
-void StoreHour();
-void StoreMinute();
-void StoreMonth();
-void StoreSecond();
-void StoreYear();
+void StoreDir(char* text);
+void StoreDisk(char* text);
+void StoreDiskSpace(char* text);
+void StoreDom(char* text);
+void StoreDow(char* text);
+void StoreEmmFree(char* text);
+void StoreEmmStatus(char* text);
+void StoreFileSize(char* text);
+void StoreHour(char* text);
+void StoreMinute(char* text);
+void StoreMonth(char* text);
+void StoreSecond(char* text);
+void StoreYear(char* text);
 
 // Free bytes on the drive that the text names ("C:" or "c:"; any other text
 // means the default drive), 0 for a drive that does not exist, as decimal
