@@ -6,10 +6,6 @@ MAVO_STATE uint16_t StatusWord;
 
 namespace {
 
-// The powers of ten that FormatDecimal counts off, largest first.
-const uint32_t kPowers[] = {1000000000, 100000000, 10000000, 1000000, 100000,
-                            10000,      1000,      100,      10,      1};
-
 // All arithmetic is done on the unsigned 32 bits, where wrapping is defined.
 uint32_t Read(const char* text) { return static_cast<uint32_t>(ParseDecimal(text)); }
 
@@ -22,31 +18,17 @@ uint32_t Magnitude(int32_t value) {
   return value < 0 ? 0u - bits : bits;
 }
 
-// Quotient or remainder of one signed division. The magnitudes are divided
-// by shift-and-subtract, so the 16-bit build needs no division helper.
+// Quotient or remainder of one signed division, taken on the magnitudes
+// (the 386's own 32-bit division). A zero divisor gives the quotient
+// FFFFFFFFh (then negated with the sign rule) and the remainder 0.
 void Divide(char* destination, const char* source, bool keep_remainder) {
   int32_t dividend = ParseDecimal(destination);
   int32_t divisor = ParseDecimal(source);
-  uint32_t remainder = Magnitude(dividend);
-  uint32_t shifted = Magnitude(divisor);
+  uint32_t remainder = 0;
   uint32_t quotient = 0xFFFFFFFFu;
-  if (shifted == 0) {
-    remainder = 0;
-  } else {
-    quotient = 0;
-    int steps = 1;
-    while ((shifted & 0x80000000u) == 0) {
-      shifted <<= 1;
-      ++steps;
-    }
-    while (steps-- > 0) {
-      quotient <<= 1;
-      if (shifted <= remainder) {
-        remainder -= shifted;
-        quotient |= 1;
-      }
-      shifted >>= 1;
-    }
+  if (divisor != 0) {
+    quotient = Magnitude(dividend) / Magnitude(divisor);
+    remainder = Magnitude(dividend) % Magnitude(divisor);
   }
   if ((dividend < 0) != (divisor < 0)) quotient = 0u - quotient;
   if (dividend < 0) remainder = 0u - remainder;
@@ -71,18 +53,16 @@ int32_t ParseDecimal(const char* text) {
 char* FormatDecimal(int32_t value, char* destination) {
   if (value < 0) *destination++ = '-';
   uint32_t rest = Magnitude(value);
-  bool started = false;
-  for (uint32_t power : kPowers) {
-    char digit = '0';
-    while (rest >= power) {
-      rest -= power;
-      ++digit;
-    }
-    started = started || digit != '0' || power == 1;
-    if (started) *destination++ = digit;
+  // The last digit's place first, then the digits from there backwards.
+  char* end = destination;
+  for (uint32_t left = rest; left >= 10; left /= 10) ++end;
+  end[1] = 0;
+  for (char* p = end;; --p) {
+    *p = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+    if (p == destination) break;
   }
-  *destination = 0;
-  return destination;
+  return end + 1;
 }
 
 void AddDecimal(char* destination, const char* source) {
