@@ -44,8 +44,7 @@ bool DigitsOverflow(const char* text) {
   uint32_t value = 0;
   for (; *text >= '0' && *text <= '9'; ++text) {
     uint32_t digit = static_cast<uint32_t>(*text - '0');
-    if (value > 429496729u || (value == 429496729u && digit > 5)) return true;
-    value = value * 10 + digit;
+    if (__builtin_mul_overflow(value, 10u, &value) || __builtin_add_overflow(value, digit, &value)) return true;
   }
   return false;
 }

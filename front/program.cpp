@@ -89,15 +89,14 @@ constexpr Packed<N> Pack(const char* text) {
 
 constexpr Packed<PackedSize(kUsage)> kPackedUsage = Pack<PackedSize(kUsage)>(kUsage);
 
-// ShowUsage unpacks one line at a time into a text buffer.
-constexpr bool LinesFit(const char* text) {
-  for (uint16_t i = 0, length = 0; text[i] != 0; ++i, ++length) {
-    if (text[i] == '\n') length = 0;
-    if (length >= kTextBufferSize) return false;
-  }
+// ShowUsage sends the unpacked bytes straight to the console, where
+// PrintMessage would read a backslash as escape notation: the text has none.
+constexpr bool HasNoBackslash(const char* text) {
+  for (uint16_t i = 0; text[i] != 0; ++i)
+    if (text[i] == '\\') return false;
   return true;
 }
-static_assert(LinesFit(kUsage), "a usage line does not fit a text buffer");
+static_assert(HasNoBackslash(kUsage), "the usage screen holds a backslash");
 
 }  // namespace
 
@@ -125,21 +124,16 @@ void DispatchAction() {
 }
 
 void ShowUsage() {
-  // Unpacked a line at a time: each line with its line end goes to the
-  // console as one text.
-  TextBuffer line;
-  uint16_t n = 0;
+  // The text holds no escape notation: its bytes go to the console as they
+  // are, as PrintMessage would send them.
   for (const char* p = kPackedUsage.text; *p != 0; ++p) {
     uint8_t c = static_cast<uint8_t>(*p);
     if (c == kPackedLineEnd) {
-      line[n] = 0;
-      PrintMessage(line);
       PrintMessage(kLineEnd);
-      n = 0;
     } else if (c > kPackedLineEnd) {
-      while (c-- > kPackedLineEnd) line[n++] = ' ';
+      while (c-- > kPackedLineEnd) ConsoleOutput(' ');
     } else {
-      line[n++] = static_cast<char>(c);
+      ConsoleOutput(static_cast<char>(c));
     }
   }
   ExitProgram();
