@@ -46,21 +46,72 @@ constexpr char kUsage[] =
     "Please see the documentation for further information.\n\r"
     "Thanks for using MAVO!\n\r";
 
-// The usage screen is stored packed: a run of two or more blanks is one byte
-// 80h + count, and a line end is the byte 80h (the text has no other bytes
-// from 80h on). The packing is done by the compiler; only the packed form is
-// in MAVO.COM.
-constexpr uint8_t kPackedLineEnd = 0x80;
+// The usage screen is stored packed by the compiler; only the packed form
+// is in MAVO.COM. A stretch of the packed form that appeared before becomes
+// a reference of two bytes: 80h + the stretch's length in packed bytes (3 to
+// 127), and how far back the stretch begins (1 to 255). Every other byte is
+// a character of the text, which has none from 80h on. A stretch may hold
+// references itself; each points further back, so unpacking ends.
+constexpr uint8_t kReference = 0x80;
+constexpr uint16_t kLongestReference = 0xFF - kReference;
+constexpr uint16_t kFarthestReference = 0xFF;
 
-constexpr uint16_t PackedSize(const char* text) {
-  uint16_t size = 1;  // the closing NUL
-  for (uint16_t i = 0; text[i] != 0; ++size) {
-    uint16_t run = 0;
-    while (text[i + run] == ' ') ++run;
-    i = static_cast<uint16_t>(i + (run >= 2 ? run : (text[i] == '\n' && text[i + 1] == '\r') ? 2 : 1));
+// Room for the packing's work; the usage screen packs into far less.
+constexpr uint16_t kPackingRoom = 1200;
+
+struct PackedText {
+  char text[kPackingRoom];
+  uint16_t size;  // without a closing NUL: ShowUsage knows where it ends
+};
+
+// Greedy: at each place the earlier stretch that saves the most. A stretch
+// is a run of whole packed bytes (never half a reference): where[i] is the
+// position in the packed form of the text's byte i, or kInside for a byte
+// that a reference covers.
+constexpr PackedText Pack(const char* text) {
+  constexpr uint16_t kInside = 0xFFFF;
+  uint16_t length = 0;
+  while (text[length] != 0) ++length;
+  PackedText out{};
+  uint16_t where[kPackingRoom + 1] = {};
+  uint16_t q = 0;
+  for (uint16_t i = 0; i < length;) {
+    where[i] = q;
+    uint16_t best_length = 0, best_size = 0, best_from = 0;
+    for (uint16_t s = 0; s < i; ++s) {
+      if (where[s] == kInside || q - where[s] > kFarthestReference) continue;
+      for (uint16_t l = 1; s + l <= i && i + l <= length && text[s + l - 1] == text[i + l - 1]; ++l) {
+        if (where[s + l] == kInside) continue;
+        uint16_t size = static_cast<uint16_t>(where[s + l] - where[s]);
+        if (size <= kLongestReference && size > best_size) {
+          best_size = size;
+          best_length = l;
+          best_from = where[s];
+        }
+      }
+    }
+    if (best_size > 2) {
+      out.text[q] = static_cast<char>(kReference + best_size);
+      out.text[q + 1] = static_cast<char>(q - best_from);
+      q = static_cast<uint16_t>(q + 2);
+      for (uint16_t k = 1; k < best_length; ++k) where[i + k] = kInside;
+      i = static_cast<uint16_t>(i + best_length);
+    } else {
+      out.text[q++] = text[i++];
+    }
   }
-  return size;
+  out.size = q;
+  return out;
 }
+
+constexpr bool BelowReferences(const char* text) {
+  for (uint16_t i = 0; text[i] != 0; ++i)
+    if (static_cast<uint8_t>(text[i]) >= kReference) return false;
+  return true;
+}
+static_assert(BelowReferences(kUsage), "the usage screen holds a byte of 80h or more");
+
+constexpr PackedText kPacking = Pack(kUsage);
 
 template <uint16_t N>
 struct Packed {
@@ -68,26 +119,27 @@ struct Packed {
 };
 
 template <uint16_t N>
-constexpr Packed<N> Pack(const char* text) {
-  Packed<N> packed{};
-  uint16_t at = 0;
-  for (uint16_t i = 0; text[i] != 0;) {
-    uint16_t run = 0;
-    while (text[i + run] == ' ') ++run;
-    if (run >= 2) {
-      packed.text[at++] = static_cast<char>(0x80 + run);
-      i = static_cast<uint16_t>(i + run);
-    } else if (text[i] == '\n' && text[i + 1] == '\r') {
-      packed.text[at++] = static_cast<char>(kPackedLineEnd);
-      i = static_cast<uint16_t>(i + 2);
-    } else {
-      packed.text[at++] = text[i++];
-    }
-  }
-  return packed;
+constexpr Packed<N> Trim(const PackedText& packed) {
+  Packed<N> trimmed{};
+  for (uint16_t i = 0; i < N; ++i) trimmed.text[i] = packed.text[i];
+  return trimmed;
 }
 
-constexpr Packed<PackedSize(kUsage)> kPackedUsage = Pack<PackedSize(kUsage)>(kUsage);
+constexpr Packed<kPacking.size> kPackedUsage = Trim<kPacking.size>(kPacking);
+
+// Sends the unpacked bytes of a stretch of the packed text to the console.
+void Unpack(const char* p, const char* end) {
+  while (p != end) {
+    uint8_t c = static_cast<uint8_t>(*p++);
+    if (c >= kReference) {
+      const char* from = p - 1 - static_cast<uint8_t>(*p);
+      ++p;
+      Unpack(from, from + (c - kReference));
+    } else {
+      ConsoleOutput(static_cast<char>(c));
+    }
+  }
+}
 
 // ShowUsage sends the unpacked bytes straight to the console, where
 // PrintMessage would read a backslash as escape notation: the text has none.
@@ -126,16 +178,7 @@ void DispatchAction() {
 void ShowUsage() {
   // The text holds no escape notation: its bytes go to the console as they
   // are, as PrintMessage would send them.
-  for (const char* p = kPackedUsage.text; *p != 0; ++p) {
-    uint8_t c = static_cast<uint8_t>(*p);
-    if (c == kPackedLineEnd) {
-      PrintMessage(kLineEnd);
-    } else if (c > kPackedLineEnd) {
-      while (c-- > kPackedLineEnd) ConsoleOutput(' ');
-    } else {
-      ConsoleOutput(static_cast<char>(c));
-    }
-  }
+  Unpack(kPackedUsage.text, kPackedUsage.text + sizeof kPackedUsage.text);
   ExitProgram();
 }
 
