@@ -65,4 +65,40 @@ TEST(MachineTest, ResetAfterAnyWriteGivesTheFreshImage) {
   }
 }
 
+// MayWrite keeps what it learnt from the chain until a control block it read
+// changes; each change here must show in the next answer.
+TEST(MachineTest, OwnershipFollowsEveryChangeOfTheChain) {
+  sim::Reset(sim::WithTail(" say x"));
+  sim::Machine& m = sim::machine();
+  uint16_t mcb = static_cast<uint16_t>(m.program_psp - 1);
+  uint32_t inside = sim::Machine::Linear(m.program_psp, 0x100);
+  uint32_t master_end = sim::Machine::Linear(m.master_segment, 0) + (m.BlockSize(m.master_segment) << 4);
+  ASSERT_TRUE(m.MayWrite(inside));
+  ASSERT_FALSE(m.MayWrite(master_end));
+  // The program's own block handed to another owner, by a poke and back.
+  platform::PokeWord(mcb, 1, 0x0042);
+  EXPECT_FALSE(m.MayWrite(inside));
+  m.SetWord(mcb, 1, m.program_psp);
+  EXPECT_TRUE(m.MayWrite(inside));
+  // The master block one paragraph longer, and back (longer, it would run
+  // into the next control block and cut the chain).
+  uint16_t master_size = m.BlockSize(m.master_segment);
+  m.SetWord(static_cast<uint16_t>(m.master_segment - 1), 3, static_cast<uint16_t>(master_size + 1));
+  EXPECT_TRUE(m.MayWrite(master_end));
+  m.SetWord(static_cast<uint16_t>(m.master_segment - 1), 3, master_size);
+  EXPECT_FALSE(m.MayWrite(master_end));
+  // A chain cut short before the program's block: its signature gone.
+  m.At(mcb, 0) = 0;
+  EXPECT_FALSE(m.MayWrite(inside));
+  m.At(mcb, 0) = 'Z';
+  EXPECT_TRUE(m.MayWrite(inside));
+  // A block the program allocates.
+  uint16_t segment = 0;
+  m.Resize(m.program_psp, 0x100);
+  uint32_t beyond = sim::Machine::Linear(m.program_psp, 0x2000);
+  EXPECT_FALSE(m.MayWrite(beyond));
+  ASSERT_TRUE(m.Allocate(0x200, m.program_psp, &segment));
+  EXPECT_TRUE(m.MayWrite(sim::Machine::Linear(segment, 0)));
+}
+
 }  // namespace

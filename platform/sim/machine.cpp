@@ -91,9 +91,62 @@ void WalkChain(const Machine& m, Visit visit) {
 }
 }  // namespace
 
+namespace {
+// The ranges the program may write, as MayWrite finds them by walking; false
+// for a chain too long to keep.
+bool WalkWritable(const Machine& m, Machine::Writable* w) {
+  w->count = 0;
+  w->header_count = 0;
+  bool kept = true;
+  uint16_t next = m.first_mcb;
+  WalkChain(m, [&](const Machine::Block& block) {
+    if (w->header_count == Machine::Writable::kMost) {
+      kept = false;
+      return true;
+    }
+    w->headers[w->header_count++] = block.mcb;
+    next = static_cast<uint16_t>(block.mcb + block.size + 1);
+    if (block.owner == m.program_psp) {
+      uint32_t start = (static_cast<uint32_t>(block.mcb) + 1) << 4;
+      w->ranges[w->count++] = {start, start + (static_cast<uint32_t>(block.size) << 4)};
+    }
+    return false;
+  });
+  if (!kept) return false;
+  // Where the walk stopped: a 'Z' there ends it no more, an 'M' or 'Z' where
+  // it found neither extends it.
+  w->headers[w->header_count++] = next;
+  for (uint16_t segment : {m.master_segment, m.caller_segment}) {
+    if (segment == 0) continue;
+    w->headers[w->header_count++] = static_cast<uint16_t>(segment - 1);
+    uint32_t start = static_cast<uint32_t>(segment) << 4;
+    w->ranges[w->count++] = {start, start + (static_cast<uint32_t>(m.BlockSize(segment)) << 4)};
+  }
+  w->first_mcb = m.first_mcb;
+  w->program_psp = m.program_psp;
+  w->master_segment = m.master_segment;
+  w->caller_segment = m.caller_segment;
+  return true;
+}
+}  // namespace
+
 bool Machine::MayWrite(uint32_t linear) const {
   // The console's record in the BIOS inter-application area.
   if (linear >= 0x4F0 && linear < 0x4F2) return true;
+  Writable& w = writable;
+  if (w.count < 0 || w.first_mcb != first_mcb || w.program_psp != program_psp ||
+      w.master_segment != master_segment || w.caller_segment != caller_segment) {
+    if (!WalkWritable(*this, &w)) {
+      w.count = -1;
+      return MayWriteByWalking(linear);
+    }
+  }
+  for (int i = 0; i < w.count; ++i)
+    if (linear >= w.ranges[i].start && linear < w.ranges[i].end) return true;
+  return false;
+}
+
+bool Machine::MayWriteByWalking(uint32_t linear) const {
   bool owned = false;
   WalkChain(*this, [&](const Block& block) {
     uint32_t start = (static_cast<uint32_t>(block.mcb) + 1) << 4;
@@ -285,6 +338,7 @@ void Reset(const Config& config) {
     memset(&m.memory[page << Machine::kPageShift], 0, 1u << Machine::kPageShift);
     m.touched_pages[page] = 0;
   }
+  m.writable.count = -1;
   m.config = config;
   m.output.clear();
   m.calls = 0;

@@ -182,6 +182,7 @@ class Machine {
   void Touch(uint32_t linear, uint32_t count) {
     uint32_t last = (linear + count - 1) >> kPageShift;
     for (uint32_t page = linear >> kPageShift; page <= last && page < kPages; ++page) touched_pages[page] = 1;
+    if (writable.count >= 0) ForgetWritableIfHeader(linear, count);
   }
   static constexpr uint32_t kPageShift = 12;
   static constexpr uint32_t kPages = (1u << 20) >> kPageShift;
@@ -199,6 +200,31 @@ class Machine {
   // Whether the program may write this byte: it lies in a block the program
   // owns, or inside the first or the calling interpreter's environment.
   bool MayWrite(uint32_t linear) const;
+  bool MayWriteByWalking(uint32_t linear) const;
+  // What MayWrite knows from its last walk of the chain: the ranges the
+  // program may write and the control blocks the walk read (where it stopped
+  // too). A write to the signature, owner or size of one of those, or other
+  // segments named here, and the next MayWrite walks again; count -1 means
+  // walk again (or the chain was too long to keep).
+  struct Writable {
+    static constexpr int kMost = 32;
+    struct Range {
+      uint32_t start, end;
+    } ranges[kMost + 2];
+    uint16_t headers[kMost + 4];
+    int count = -1, header_count = 0;
+    uint16_t first_mcb, program_psp, master_segment, caller_segment;
+  };
+  mutable Writable writable;
+  void ForgetWritableIfHeader(uint32_t linear, uint32_t count) {
+    for (int i = 0; i < writable.header_count; ++i) {
+      uint32_t header = static_cast<uint32_t>(writable.headers[i]) << 4;
+      if (linear < header + 5 && linear + count > header) {
+        writable.count = -1;
+        return;
+      }
+    }
+  }
 
   // Memory control blocks.
   struct Block {
