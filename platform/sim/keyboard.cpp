@@ -91,6 +91,7 @@ void ReleaseKeyboard() {
 
 void ResetKeyboard() {
   bios_keys.clear();
+  bios_keys.reserve(256);
   handlers.clear();
   arriving_keys.clear();
   requests = 0;

@@ -122,6 +122,13 @@ bool WalkWritable(const Machine& m, Machine::Writable* w) {
     uint32_t start = static_cast<uint32_t>(segment) << 4;
     w->ranges[w->count++] = {start, start + (static_cast<uint32_t>(m.BlockSize(segment)) << 4)};
   }
+  w->headers_start = 0xFFFFFFFF;
+  w->headers_end = 0;
+  for (int i = 0; i < w->header_count; ++i) {
+    uint32_t header = static_cast<uint32_t>(w->headers[i]) << 4;
+    w->headers_start = std::min(w->headers_start, header);
+    w->headers_end = std::max(w->headers_end, header + 5);
+  }
   w->first_mcb = m.first_mcb;
   w->program_psp = m.program_psp;
   w->master_segment = m.master_segment;
@@ -341,6 +348,7 @@ void Reset(const Config& config) {
   m.writable.count = -1;
   m.config = config;
   m.output.clear();
+  m.output.reserve(4096);  // room for a usage screen: one allocation, not a dozen
   m.calls = 0;
   m.list_of_lists_calls = 0;
   m.violations.clear();

@@ -3,6 +3,7 @@
 // checked against the screen's cells. Reset makes the active page blank in
 // grey on black; the other pages hold zeros.
 #include <stdio.h>
+#include <string.h>
 
 #include <string>
 
@@ -20,11 +21,17 @@ void Fault(const char* format, unsigned a = 0, unsigned b = 0, unsigned c = 0) {
   machine().video_faults.push_back(text);
 }
 
-uint8_t ActivePage() { return machine().At(kBios, 0x62); }
+uint8_t ActivePage() { return machine().Byte(kBios, 0x62); }
 
 uint8_t& CellByte(uint8_t page, int row, int column, int part) {
   uint32_t linear = kVideoMemory + page * 0x1000u + static_cast<uint32_t>((row * kScreenColumns + column) * 2 + part);
   return *machine().Span(linear, 1);
+}
+
+// All cells of a page as host bytes, character and attribute by turns, marked
+// written: for the loops that go over many cells.
+uint8_t* PageBytes(uint8_t page) {
+  return machine().Span(kVideoMemory + page * 0x1000u, static_cast<uint32_t>(kScreenRows * kScreenColumns * 2));
 }
 
 uint16_t CursorOf(uint8_t page) { return machine().Word(kBios, static_cast<uint16_t>(0x50 + 2 * page)); }
@@ -34,15 +41,21 @@ void SetCursorOf(uint8_t page, uint16_t position) { machine().SetWord(kBios, sta
 // Scrolls the window of the active page up by the lines (0: clears it), the
 // new lines blank in the attribute.
 void ScrollUp(int top, int left, int bottom, int right, int lines, uint8_t attribute) {
-  uint8_t page = ActivePage();
+  uint8_t* cells = PageBytes(ActivePage());
   int height = bottom - top + 1;
   if (lines == 0 || lines > height) lines = height;
   for (int row = top; row <= bottom; ++row) {
     for (int column = left; column <= right; ++column) {
       int from = row + lines;
-      bool blank = from > bottom;
-      CellByte(page, row, column, 0) = blank ? ' ' : CellByte(page, from, column, 0);
-      CellByte(page, row, column, 1) = blank ? attribute : CellByte(page, from, column, 1);
+      uint8_t* cell = cells + (row * kScreenColumns + column) * 2;
+      if (from > bottom) {
+        cell[0] = ' ';
+        cell[1] = attribute;
+      } else {
+        const uint8_t* source = cells + (from * kScreenColumns + column) * 2;
+        cell[0] = source[0];
+        cell[1] = source[1];
+      }
     }
   }
 }
@@ -81,12 +94,13 @@ uint16_t CursorPosition() { return CursorOf(ActivePage()); }
 void SetCursorPosition(int row, int column) { SetCursorOf(ActivePage(), static_cast<uint16_t>(row << 8 | column)); }
 
 void FillScreen(char character, uint8_t attribute) {
-  for (int row = 0; row < kScreenRows; ++row) {
-    for (int column = 0; column < kScreenColumns; ++column) {
-      CellByte(ActivePage(), row, column, 0) = static_cast<uint8_t>(character);
-      CellByte(ActivePage(), row, column, 1) = attribute;
-    }
+  uint8_t* cells = PageBytes(ActivePage());
+  const size_t row_bytes = kScreenColumns * 2;
+  for (int column = 0; column < kScreenColumns; ++column) {
+    cells[2 * column] = static_cast<uint8_t>(character);
+    cells[2 * column + 1] = attribute;
   }
+  for (int row = 1; row < kScreenRows; ++row) memcpy(cells + row * row_bytes, cells, row_bytes);
 }
 
 void Teletype(uint8_t character) {
@@ -171,7 +185,7 @@ void VideoService(VideoRegisters& r) {
       r.dx = cursor;
       return;
     case 0x0F:
-      r.ax = static_cast<uint16_t>(kScreenColumns << 8 | sim::machine().At(0x40, 0x49));
+      r.ax = static_cast<uint16_t>(kScreenColumns << 8 | sim::machine().Byte(0x40, 0x49));
       r.bx = static_cast<uint16_t>(sim::ActivePage() << 8 | (r.bx & 0xFF));
       return;
     case 0x09: {
@@ -181,9 +195,10 @@ void VideoService(VideoRegisters& r) {
         sim::Fault("%u cells written from row %u, column %u: outside the screen", r.cx, row, column);
         return;
       }
+      uint8_t* cells = sim::PageBytes(page);
       for (int i = first; i < first + r.cx; ++i) {
-        sim::CellByte(page, i / kScreenColumns, i % kScreenColumns, 0) = al;
-        sim::CellByte(page, i / kScreenColumns, i % kScreenColumns, 1) = static_cast<uint8_t>(r.bx);
+        cells[2 * i] = al;
+        cells[2 * i + 1] = static_cast<uint8_t>(r.bx);
       }
       return;
     }

@@ -190,8 +190,10 @@ class Machine {
   static uint32_t Linear(uint16_t segment, uint16_t offset) {
     return ((static_cast<uint32_t>(segment) << 4) + offset) & 0xFFFFF;
   }
-  uint16_t Word(uint16_t segment, uint16_t offset) {
-    return static_cast<uint16_t>(At(segment, offset) | (At(segment, offset + 1) << 8));
+  // Reads need no mark.
+  uint8_t Byte(uint16_t segment, uint16_t offset) const { return memory[Linear(segment, offset)]; }
+  uint16_t Word(uint16_t segment, uint16_t offset) const {
+    return static_cast<uint16_t>(Byte(segment, offset) | (Byte(segment, static_cast<uint16_t>(offset + 1)) << 8));
   }
   void SetWord(uint16_t segment, uint16_t offset, uint16_t value) {
     At(segment, offset) = static_cast<uint8_t>(value);
@@ -213,10 +215,12 @@ class Machine {
     } ranges[kMost + 2];
     uint16_t headers[kMost + 4];
     int count = -1, header_count = 0;
+    uint32_t headers_start, headers_end;  // around every header's five bytes
     uint16_t first_mcb, program_psp, master_segment, caller_segment;
   };
   mutable Writable writable;
   void ForgetWritableIfHeader(uint32_t linear, uint32_t count) {
+    if (linear >= writable.headers_end || linear + count <= writable.headers_start) return;
     for (int i = 0; i < writable.header_count; ++i) {
       uint32_t header = static_cast<uint32_t>(writable.headers[i]) << 4;
       if (linear < header + 5 && linear + count > header) {
