@@ -32,24 +32,26 @@ inline bool Int21(uint16_t& ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 
 
 }  // namespace
 
+// Far memory through FS, the offset in a 16-bit base register (BX for
+// reading, DI for writing): 16-bit addressing takes no address-size prefix.
 uint8_t PeekByte(uint16_t segment, uint16_t offset) {
   uint8_t value;
-  asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%2), %0" : "=q"(value) : "r"(segment), "r"(static_cast<uint32_t>(offset)) : "memory");
+  asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%w2), %0" : "=q"(value) : "r"(segment), "b"(offset) : "memory");
   return value;
 }
 
 uint16_t PeekWord(uint16_t segment, uint16_t offset) {
   uint16_t value;
-  asm volatile("movw %w1, %%fs\n\tmovw %%fs:(%2), %0" : "=r"(value) : "r"(segment), "r"(static_cast<uint32_t>(offset)) : "memory");
+  asm volatile("movw %w1, %%fs\n\tmovw %%fs:(%w2), %0" : "=r"(value) : "r"(segment), "b"(offset) : "memory");
   return value;
 }
 
 void PokeByte(uint16_t segment, uint16_t offset, uint8_t value) {
-  asm volatile("movw %w0, %%fs\n\tmovb %2, %%fs:(%1)" : : "r"(segment), "r"(static_cast<uint32_t>(offset)), "q"(value) : "memory");
+  asm volatile("movw %w0, %%fs\n\tmovb %2, %%fs:(%w1)" : : "r"(segment), "D"(offset), "q"(value) : "memory");
 }
 
 void PokeWord(uint16_t segment, uint16_t offset, uint16_t value) {
-  asm volatile("movw %w0, %%fs\n\tmovw %2, %%fs:(%1)" : : "r"(segment), "r"(static_cast<uint32_t>(offset)), "r"(value) : "memory");
+  asm volatile("movw %w0, %%fs\n\tmovw %2, %%fs:(%w1)" : : "r"(segment), "D"(offset), "r"(value) : "memory");
 }
 
 uint16_t ProgramSegment() { return CodeSegment(); }
