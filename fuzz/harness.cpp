@@ -58,6 +58,7 @@ bool WellFormed(const std::vector<uint8_t>& block) {
 // run of bytes cut off by the block's end is no entry.
 std::vector<std::string> EntriesOf(const std::vector<uint8_t>& block) {
   std::vector<std::string> entries;
+  entries.reserve(16);
   size_t p = 0;
   while (p < block.size() && block[p] != 0) {
     size_t end = p;

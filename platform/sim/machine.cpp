@@ -24,6 +24,7 @@ const uint16_t kListOfListsOffset = 0x0026;
 
 std::vector<uint8_t> EnvironmentBytes(const std::vector<std::string>& entries) {
   std::vector<uint8_t> bytes;
+  bytes.reserve(256);
   for (const std::string& entry : entries) {
     bytes.insert(bytes.end(), entry.begin(), entry.end());
     bytes.push_back(0);
@@ -173,6 +174,7 @@ bool Machine::MayWriteByWalking(uint32_t linear) const {
 
 std::vector<Machine::Block> Machine::Chain() const {
   std::vector<Block> chain;
+  chain.reserve(16);
   WalkChain(*this, [&](const Block& block) {
     chain.push_back(block);
     return false;
@@ -260,6 +262,7 @@ bool Machine::Resize(uint16_t segment, uint16_t paragraphs) {
 
 std::vector<std::string> Machine::Entries(uint16_t segment) const {
   std::vector<std::string> entries;
+  entries.reserve(16);
   uint32_t base = static_cast<uint32_t>(segment) << 4;
   uint32_t end = base + (static_cast<uint32_t>(BlockSize(segment)) << 4);
   uint32_t p = base;
