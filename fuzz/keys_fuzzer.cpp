@@ -37,6 +37,11 @@ void Child(const sim::Execution&) {
   }
 }
 
+// How the program may be named: found by the search or not, with an
+// extension that makes it a program or one that makes it something else.
+const char* const kProgramNames[] = {"PROG",     "NOSUCH",   "PROG.BAT",     "PROG.TXT", "prog.com",
+                                     "PROG.EXE", "PROG.", "C:\\DOS\\PROG", "\\PROG",  "DOS\\PROG.BAT"};
+
 // A key string for the feeder: any text, or one made of its tokens:
 // characters, "\\" for a backslash, "\300" for a pause, a backslash with a
 // number (past 65535 too), and now and then a backslash at the very end.
@@ -84,8 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string tail;
   switch (input.ConsumeIntegralInRange(0, 3)) {
     case 0:
-      tail = " sendkey \"" + KeyString(input) + "\" " +
-             (input.ConsumeBool() ? "PROG" : "NOSUCH") + " " + input.ConsumeRandomLengthString(30);
+      tail = " sendkey \"" + KeyString(input) + "\" " + input.PickValueInArray(kProgramNames) + " " +
+             input.ConsumeRandomLengthString(30);
       break;
     case 1:
       tail = " hold " + Duration(input) + " " + input.ConsumeRandomLengthString(40);
@@ -126,6 +131,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (state == 1) sim::programs().Add(kPlaces[i], Child);
     if (state == 2) sim::programs().AddDamaged(kPlaces[i]);
   }
+  // Files named like PROG that are no programs: running one would run its
+  // bytes as machine code, so none may ever reach execution.
+  const char* const kOthers[] = {"C:\\PROG.BAT", "C:\\PROG.TXT", "C:\\PROG", "C:\\DOS\\PROG.BAT", "C:\\DOS\\PROG"};
+  uint8_t others = input.ConsumeIntegral<uint8_t>();
+  for (int i = 0; i < 5; ++i)
+    if (others & (1 << i)) sim::files().TryAddFile(kOthers[i], 100);
   fuzz::Before before = fuzz::Capture(tail);
   fuzz::Check(sim::Run(), before);
   sim::Release();
