@@ -4,7 +4,7 @@
 #include "console/cursor.h"
 #include "console/message.h"
 #include "front/arguments.h"
-#include "front/program.h"
+#include "front/exit.h"
 #include "platform/platform.h"
 #include "text/decimal.h"
 #include "text/text.h"

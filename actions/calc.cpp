@@ -2,7 +2,7 @@
 #include "console/message.h"
 #include "env/variable.h"
 #include "front/arguments.h"
-#include "front/program.h"
+#include "front/exit.h"
 #include "text/decimal.h"
 #include "text/text.h"
 

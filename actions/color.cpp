@@ -5,7 +5,8 @@
 #include "actions/actions.h"
 #include "console/message.h"
 #include "front/arguments.h"
-#include "front/program.h"
+#include "front/exit.h"
+#include "platform/platform.h"
 #include "system/search.h"
 #include "text/text.h"
 

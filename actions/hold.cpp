@@ -1,7 +1,7 @@
 #include "actions/actions.h"
 #include "console/message.h"
 #include "front/arguments.h"
-#include "front/program.h"
+#include "front/exit.h"
 #include "platform/platform.h"
 #include "text/decimal.h"
 

@@ -1,11 +1,13 @@
 #include "env/block.h"
 
-#include "env/master.h"
 #include "platform/platform.h"
 #include "text/text.h"
 
 using platform::PeekByte;
 using platform::PokeByte;
+
+MAVO_STATE char EntryBuffer[kEntryBufferSize];
+MAVO_STATE uint16_t EntryLength;
 
 EnvironmentBlock BlockAt(uint16_t segment) {
   uint16_t size = 0;

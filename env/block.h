@@ -7,6 +7,14 @@
 
 #include <stdint.h>
 
+enum { kEntryBufferSize = 128, kEntryCharacters = kEntryBufferSize - 1 };
+
+// The entry text being written: the upper-cased name, "=" and the value, with
+// its NUL; and its length. SetVariable fills both; WriteEntry writes
+// them into a block.
+extern char EntryBuffer[kEntryBufferSize];
+extern uint16_t EntryLength;
+
 // A block: its segment and its capacity in bytes.
 struct EnvironmentBlock {
   uint16_t segment;

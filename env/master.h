@@ -7,14 +7,6 @@
 
 #include "env/block.h"
 
-enum { kEntryBufferSize = 128, kEntryCharacters = kEntryBufferSize - 1 };
-
-// The entry text being written: the upper-cased name, "=" and the value, with
-// its NUL; and its length. SetVariable fills both before it calls
-// SetMasterVariable.
-extern char EntryBuffer[kEntryBufferSize];
-extern uint16_t EntryLength;
-
 // Where the master environment is; found once per run. It is two blocks:
 // that of the command interpreter that runs the calling batch file, and that
 // of the first interpreter, which outlasts a second one started with /C.

@@ -2,12 +2,10 @@
 
 #include "env/block.h"
 #include "env/master.h"
-#include "front/program.h"
 #include "platform/platform.h"
 #include "text/text.h"
 
-MAVO_STATE char EntryBuffer[kEntryBufferSize];
-MAVO_STATE uint16_t EntryLength;
+MAVO_STATE uint16_t own_environment_segment;
 
 namespace {
 
@@ -22,7 +20,7 @@ uint16_t AddToEntry(uint16_t n, const char* text, bool fold) {
   return n;
 }
 
-EnvironmentBlock OwnEnvironment() { return BlockAt(exec_parameter_block.environment); }
+EnvironmentBlock OwnEnvironment() { return BlockAt(own_environment_segment); }
 
 // Appends the entry buffer's text to the own environment. The block is
 // resized to exactly what the entries need; when it cannot grow where it is,
@@ -37,7 +35,7 @@ void AppendToOwnEnvironment() {
     if (!platform::AllocateMemory(paragraphs, &moved)) return;
     for (uint16_t i = 0; i < end; ++i) platform::PokeByte(moved, i, platform::PeekByte(block.segment, i));
     platform::FreeMemory(block.segment);
-    exec_parameter_block.environment = block.segment = moved;
+    own_environment_segment = block.segment = moved;
   }
   WriteEntry(block.segment, end);
 }

@@ -9,11 +9,11 @@
 // own environment and in the master environment; an empty value removes it.
 void SetVariable(const char* name, const char* value);
 
-// Looks the name up in the program's own environment (the block that the
-// exec parameter block's environment word names), folding a to z on both
-// sides. Returns whether it was found, and in position the offset in that
-// block of the value's first byte, or of a NUL when it is absent, so that the
-// text at the position is the value either way.
+// Looks the name up in the program's own environment (the block that
+// own_environment_segment names), folding a to z on both sides. Returns
+// whether it was found, and in position the offset in that block of the
+// value's first byte, or of a NUL when it is absent, so that the text at the
+// position is the value either way.
 bool FindVariable(const char* name, uint16_t* position);
 
 // The number of bytes before the first NUL or CR.

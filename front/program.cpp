@@ -7,8 +7,6 @@
 #include "system/search.h"
 #include "text/text.h"
 
-MAVO_STATE ExecParameterBlock exec_parameter_block;
-
 namespace {
 
 // The actions, tried in this order (the first word that matches, letter case
@@ -162,7 +160,7 @@ void StartUp() {
   // Keep the prefix, the image, the data and the stack; give the rest back
   // for a larger environment block and for child programs.
   platform::ResizeMemory(platform::ProgramSegment(), platform::ProgramParagraphs());
-  exec_parameter_block.environment = platform::PeekWord(platform::ProgramSegment(), 0x2C);
+  own_environment_segment = platform::PeekWord(platform::ProgramSegment(), 0x2C);
   // DOS's default transfer area lies over the command tail, where the
   // argument texts are.
   platform::SetDiskTransferAddress(transfer_area);

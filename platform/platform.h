@@ -171,8 +171,38 @@ uint8_t EmsGetUnallocatedPageCount(uint16_t* pages);    // 42h: AH, BX pages
 
 }  // namespace platform
 
+// ---------------------------------------------------------------------------
+// What the program provides to the platform: the code the platform calls and
+// the data it reads. The platform includes nothing of the program; these
+// declarations are its whole view of it.
+
+// The program's main line: start-up, the action and the end (defined by the
+// program, front/program.cpp). The entry code calls it. Never returns.
+[[noreturn]] void RunProgramMain();
+
 // The resident part's main line, which EnterResident goes on in (defined by
 // the program, system/runner.cpp).
 extern "C" [[noreturn]] void ResidentRun();
+
+// The segment of the program's own environment block: start-up records it,
+// the environment code updates it when the block moves, and a child program
+// gets the block it names (defined by the program, env/variable.cpp). The
+// simulated machine reads it to show the program's own variables.
+extern uint16_t own_environment_segment;
+
+// The keystroke feeder's work, called by the platform's interrupt 16h entry
+// for the read (00h, 10h) and check (01h, 11h) functions (defined by the
+// program, system/feeder.cpp). The low word of the result is the key code for
+// AX; kFeederKey is set when a key is handed out or reported available (the
+// check's zero flag is then clear). kFeederPassOn asks the entry to hand the
+// request to PreviousHandler instead, untouched: the key string holds no key
+// any more, and the feeder has gone out.
+enum : uint32_t { kFeederKey = 0x10000, kFeederPassOn = 0x20000 };
+extern "C" uint32_t FeederRead();
+extern "C" uint32_t FeederCheck();
+
+// The keyboard handler that was current when the feeder went in; 0000:0000
+// until then. The feeder's interrupt entry jumps through it.
+extern "C" platform::FarPointer PreviousHandler;
 
 #endif  // MAVO_PLATFORM_PLATFORM_H

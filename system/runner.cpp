@@ -2,7 +2,6 @@
 
 #include "env/block.h"
 #include "env/variable.h"
-#include "front/program.h"
 #include "platform/platform.h"
 #include "system/feeder.h"
 #include "text/text.h"
@@ -39,7 +38,7 @@ uint16_t PutText(char* buffer, uint16_t capacity, uint16_t n, const char* text) 
 // of the stop bytes, and leaves *position at that byte.
 uint16_t PutFromEnvironment(char* buffer, uint16_t capacity, uint16_t n, uint16_t* position, const char* stops) {
   for (;; ++*position) {
-    char c = static_cast<char>(platform::PeekByte(exec_parameter_block.environment, *position));
+    char c = static_cast<char>(platform::PeekByte(own_environment_segment, *position));
     if (c == 0) return n;
     for (const char* s = stops; *s != 0; ++s)
       if (c == *s) return n;
@@ -142,7 +141,7 @@ void RunProgram(const char* name, const char* keys) {
   while (count > 0 && tail[count - 1] == ' ') tail[--count] = '\r';
   draft.tail[0] = static_cast<char>(count);
   ParseTailFcbs(tail);
-  draft.block.environment = exec_parameter_block.environment;
+  draft.block.environment = own_environment_segment;
   draft.block.tail = platform::FarAddress(Launch.tail);
   draft.block.fcb1 = platform::FarAddress(&Launch.fcbs[0]);
   draft.block.fcb2 = platform::FarAddress(&Launch.fcbs[1]);
@@ -150,9 +149,9 @@ void RunProgram(const char* name, const char* keys) {
   candidates_end = 0;
   draft.candidates[0] = 0;
   LookFor(0, name);
-  while (platform::PeekByte(exec_parameter_block.environment, path) != 0) {
+  while (platform::PeekByte(own_environment_segment, path) != 0) {
     uint16_t n = PutFromEnvironment(path_buffer, kPathBufferSize, 0, &path, ";");
-    if (platform::PeekByte(exec_parameter_block.environment, path) == ';') ++path;
+    if (platform::PeekByte(own_environment_segment, path) == ';') ++path;
     if (n == 0 || n > kPathBufferSize || path_buffer[n - 1] != '\\') n = Put(path_buffer, kPathBufferSize, n, '\\');
     LookFor(n, name);
   }

@@ -12,7 +12,7 @@
 
 #include <stdint.h>
 
-#include "front/program.h"
+#include "platform/platform.h"
 
 enum {
   kPathBufferSize = 64,
@@ -22,6 +22,17 @@ enum {
   // one: at least four of the longest, and many more of the usual length.
   kCandidateSpace = 4 * kPathBufferSize + 1,
 };
+
+// The parameter block of DOS program execution: the segment of the
+// environment the child gets, and the far addresses of its command tail and
+// of its two FCBs.
+struct ExecParameterBlock {
+  uint16_t environment;
+  platform::FarPointer tail;
+  platform::FarPointer fcb1;
+  platform::FarPointer fcb2;
+};
+static_assert(sizeof(ExecParameterBlock) == 14, "DOS expects 14 bytes");
 
 // An unopened file control block.
 struct FileControlBlock {

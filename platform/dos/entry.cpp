@@ -12,7 +12,7 @@
 // else happens. The jump at 100h (the resident part comes first) and
 // everything from _start up to cpu_checked is 8086 code, which the build's
 // tests check.
-#include "front/program.h"
+#include "platform/platform.h"
 
 extern "C" [[noreturn]] void MavoEntry() { RunProgramMain(); }
 

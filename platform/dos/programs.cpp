@@ -2,7 +2,6 @@
 #include <stdint.h>
 
 #include "platform/platform.h"
-#include "system/feeder.h"
 
 // DOS may lose every register but CS:IP across program execution, so the
 // stack pointer is kept in memory and reloaded through CS (which equals the

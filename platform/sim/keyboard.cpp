@@ -1,7 +1,6 @@
 // The simulated keyboard: the BIOS buffer, the interrupt 16h chain and DOS
 // console input, which reads its keys through that chain as DOS does.
 #include "platform/sim/sim.h"
-#include "system/feeder.h"
 
 namespace sim {
 

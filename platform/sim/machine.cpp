@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "front/program.h"
 #include "platform/sim/sim.h"
 
 extern "C" char __start_mavo_state[];
@@ -303,7 +302,7 @@ std::string Machine::OwnVariable(const std::string& name) const {
 uint16_t Machine::OwnEnvironmentSegment() const {
   // Once the program has shrunk, its globals hold poison; the block it named
   // then is the one it still names.
-  return resident_only ? environment_at_shrink : exec_parameter_block.environment;
+  return resident_only ? environment_at_shrink : own_environment_segment;
 }
 
 const uint8_t* Machine::ResolveFar(platform::FarPointer pointer) {
@@ -625,7 +624,7 @@ void EnterResident(void* resident, const void* draft, uint16_t size) {
     uint32_t to = sim::Machine::Linear(m.program_psp, 0) + static_cast<uint32_t>(kept) * 16;
     if (to > from) memset(m.Span(from, to - from), sim::Machine::kPoison, to - from);
     if (resident != draft) memmove(resident, draft, size);
-    m.environment_at_shrink = exec_parameter_block.environment;
+    m.environment_at_shrink = own_environment_segment;
     memset(__start_mavo_state, sim::Machine::kPoison, static_cast<size_t>(__stop_mavo_state - __start_mavo_state));
     m.resident_only = true;
   } else if (resident != draft) {
