@@ -42,6 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   sim::Config config = sim::WithTail(tail);
   config.call_limit = 400000;
+  // Any of the consoles, since COLOR prints escape sequences: output in a
+  // file, a console driver, DOSBox's console, one that prints them.
+  const sim::Console kConsoles[] = {sim::Console::kFile, sim::Console::kDriver, sim::Console::kInterprets,
+                                    sim::Console::kPrints};
+  config.console = input.PickValueInArray(kConsoles);
   sim::Reset(config);
   sim::Files& files = sim::files();
   if (input.ConsumeBool()) files.AddDrive('D');

@@ -106,8 +106,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   sim::Config config = sim::WithTail(tail);
   config.call_limit = 400000;
+  // The search path and the interpreter's path as set up, or a search path
+  // of directories that each hold PROG, more candidates than the program has
+  // room for, and an interpreter's path of any length.
+  int path_directories = input.ConsumeIntegralInRange(0, 16);
+  if (path_directories > 0) {
+    std::string path = "PATH=C:\\DOS";
+    for (int i = 0; i < path_directories; ++i) path += ";C:\\P" + std::to_string(i);
+    std::string comspec = input.ConsumeBool() ? std::string(input.ConsumeIntegralInRange(1, 70), 'X') : "COMMAND";
+    config.master_entries = {"COMSPEC=C:\\" + comspec + ".COM", path};
+  }
   sim::Reset(config);
   sim::programs().Add("C:\\COMMAND.COM", Child);
+  for (int i = 0; i < path_directories; ++i) {
+    sim::programs().Add("C:\\P" + std::to_string(i) + "\\PROG.COM", Child);
+    sim::programs().Add("C:\\P" + std::to_string(i) + "\\PROG.EXE", Child);
+  }
   requests = input.ConsumeBytes<uint8_t>(input.ConsumeIntegralInRange(0, 600));
   // Up to a minute less a hundredth per reading: a clock that moves by a
   // whole minute each time would never change its seconds, which no clock
