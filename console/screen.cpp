@@ -128,7 +128,7 @@ void Text(uint8_t byte) {
   Call(0x0E00 | byte);
 }
 
-void Rendition(uint8_t number) {
+__attribute__((noinline)) void Rendition(uint8_t number) {
   uint8_t a = Attribute();
   if (number < 8) a = static_cast<uint8_t>((a & kRenditions[number][0]) | kRenditions[number][1]);
   // Concealed: the foreground takes the background's colour.
@@ -140,7 +140,7 @@ void Rendition(uint8_t number) {
   Attribute() = a;
 }
 
-void Execute(uint8_t final) {
+__attribute__((noinline)) void Execute(uint8_t final) {
   ReadCursor();
   int16_t row = Row(), column = Column();
   uint8_t first = s.parameters[0];
@@ -214,7 +214,7 @@ bool DrawsOwnOutput() {
   return s.need == kDraw;
 }
 
-void DrawOutput(char c) {
+__attribute__((noinline)) void DrawOutput(char c) {
   uint8_t byte = static_cast<uint8_t>(c);
   if (s.state == kEscape) {
     // ESC and the byte after it: a sequence, or nothing.
