@@ -319,14 +319,14 @@ class FreeDOSReset(Folder):
         self.assertEqual(out.splitlines()[0], 'about to reset')
 
 
-TOOLS = ('tools/dosrun', 'tools/test', 'tools/fuzz', 'tools/install-deps', 'bench/run')
+TOOLS = ('tools/dosrun', 'tools/test', 'tools/fuzz', 'tools/coverage', 'tools/install-deps', 'bench/run')
 
 
 class Help(unittest.TestCase):
     def tool(self, tool, *args):
         # A build folder that does not exist must stay so: nothing is built.
         build = os.path.join(tempfile.gettempdir(), 'mavo-no-build-%d' % os.getpid())
-        env = dict(os.environ, MAVO_BUILD=build, MAVO_FUZZ_BUILD=build)
+        env = dict(os.environ, MAVO_BUILD=build, MAVO_FUZZ_BUILD=build, MAVO_COVERAGE_BUILD=build)
         extra = ['--build', build] if tool in ('tools/dosrun', 'bench/run') and args[:1] != ('--help',) else []
         result = subprocess.run([os.path.join(TOP, tool)] + list(args) + extra, env=env, cwd=TOP,
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30)
