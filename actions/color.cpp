@@ -25,7 +25,7 @@ MAVO_STATE char attribute_code[3];
 
 bool SlotIs(int slot, const char* word) { return TextEqualIgnoreCase(Argument(slot), word); }
 
-int ColorOrUsage(const char* text) {
+__attribute__((noinline)) int ColorOrUsage(const char* text) {
   int index = WordIndex(text, kColorWords);
   if (index == kNoWord) ShowUsage();
   return index;

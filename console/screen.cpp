@@ -113,7 +113,7 @@ void HoldCursor(int16_t row, int16_t column) {
 
 // Scrolls the whole screen up by the lines in the current attribute; 0 lines
 // clears it.
-void Scroll(uint8_t lines) {
+__attribute__((noinline)) void Scroll(uint8_t lines) {
   platform::VideoRegisters scroll = {static_cast<uint16_t>(0x0600 | lines), static_cast<uint16_t>(Attribute() << 8), 0,
                                      s.corner};
   platform::VideoService(scroll);

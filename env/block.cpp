@@ -46,7 +46,7 @@ bool FindEntry(EnvironmentBlock block, const char* name, bool fold_stored, Entry
   }
 }
 
-uint16_t EndOfEntries(EnvironmentBlock block) {
+__attribute__((noinline)) uint16_t EndOfEntries(EnvironmentBlock block) {
   EntryPlace place;
   FindEntry(block, nullptr, false, &place);
   return place.entry;

@@ -36,7 +36,7 @@ void Divide(char* destination, const char* source, bool keep_remainder) {
 }
 
 // The sign of the wrapped difference decides, as a subtract-and-test would.
-int32_t Difference(const char* destination, const char* source) {
+__attribute__((noinline)) int32_t Difference(const char* destination, const char* source) {
   return static_cast<int32_t>(Read(destination) - Read(source));
 }
 
