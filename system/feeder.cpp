@@ -41,7 +41,7 @@ MAVO_RESIDENT uint16_t TokenAt(uint16_t position, uint16_t* next) {
 }
 
 // No key is left: the feeder goes out and the previous handler answers.
-MAVO_RESIDENT uint32_t PassOn() {
+__attribute__((noinline)) MAVO_RESIDENT uint32_t PassOn() {
   RemoveFeeder();
   return kFeederPassOn;
 }

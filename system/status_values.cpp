@@ -20,7 +20,7 @@ const uint8_t kNoManager = 0x80;
 const uint8_t kPageShift = 14;  // 16384-byte pages
 
 // A date or time component goes through the status word, as plain digits.
-void StoreComponent(uint16_t value, char* text) {
+__attribute__((noinline)) void StoreComponent(uint16_t value, char* text) {
   StatusWord = value;
   FormatStatusWord(text);
 }

@@ -169,7 +169,7 @@ bool FreeMemory(uint16_t segment) {
   return !carry;
 }
 
-bool ResizeMemory(uint16_t segment, uint16_t paragraphs) {
+__attribute__((noinline)) bool ResizeMemory(uint16_t segment, uint16_t paragraphs) {
   uint16_t ax = 0x4A00;
   bool carry;
   asm volatile("pushw %%es\n\tmovw %w2, %%es\n\tint $0x21\n\tpopw %%es"
