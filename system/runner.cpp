@@ -21,28 +21,44 @@ LaunchData& LaunchDraft = draft;
 
 namespace {
 
-// Texts are built with a position that may run past the buffer: bytes that
-// do not fit are counted but not stored, and a text whose end lies past the
-// buffer is not used.
-uint16_t Put(char* buffer, uint16_t capacity, uint16_t n, char c) {
-  if (n < capacity) buffer[n] = c;
-  return static_cast<uint16_t>(n + 1);
+// The text being built, with a length that may run past its buffer: bytes
+// that do not fit are counted but not stored, and a text whose end lies past
+// the buffer is not used. One text is built at a time.
+struct TextBuild {
+  char* buffer;
+  uint16_t capacity;
+  uint16_t length;
+};
+TextBuild build MAVO_STATE;
+
+void Begin(char* buffer, uint16_t capacity, uint16_t length) { build = TextBuild{buffer, capacity, length}; }
+
+void Put(char c) {
+  if (build.length < build.capacity) build.buffer[build.length] = c;
+  ++build.length;
 }
 
-uint16_t PutText(char* buffer, uint16_t capacity, uint16_t n, const char* text) {
-  while (*text != 0) n = Put(buffer, capacity, n, *text++);
-  return n;
+void PutText(const char* text) {
+  while (*text != 0) Put(*text++);
 }
+
+// Puts the closing NUL; true when the text fits its buffer.
+bool End() {
+  Put(0);
+  return build.length <= build.capacity;
+}
+
+uint8_t EnvironmentByte(uint16_t position) { return platform::PeekByte(own_environment_segment, position); }
 
 // Appends bytes of the own environment from *position on, up to a NUL or one
 // of the stop bytes, and leaves *position at that byte.
-uint16_t PutFromEnvironment(char* buffer, uint16_t capacity, uint16_t n, uint16_t* position, const char* stops) {
+void PutFromEnvironment(uint16_t* position, const char* stops) {
   for (;; ++*position) {
-    char c = static_cast<char>(platform::PeekByte(own_environment_segment, *position));
-    if (c == 0) return n;
+    char c = static_cast<char>(EnvironmentByte(*position));
+    if (c == 0) return;
     for (const char* s = stops; *s != 0; ++s)
-      if (c == *s) return n;
-    n = Put(buffer, capacity, n, c);
+      if (c == *s) return;
+    Put(c);
   }
 }
 
@@ -54,34 +70,28 @@ uint16_t candidates_end MAVO_STATE;
 // search finds it (hidden and system files too, as program execution opens
 // them) and there is room for it and the closing empty text. A name with a
 // wildcard may be found; DOS then refuses to run it, and the next candidate
-// is tried.
+// is tried. A path without room leaves the list closed where it ended.
 void KeepIfExists() {
   if (!platform::FindFirstFile(path_buffer, 0x06)) return;
-  uint16_t n = candidates_end;
-  const char* p = path_buffer;
-  do {
-    if (n >= kCandidateSpace - 1) {
-      // No room: the list ends where it ended.
-      LaunchDraft.candidates[candidates_end] = 0;
-      return;
-    }
-    LaunchDraft.candidates[n++] = *p;
-  } while (*p++ != 0);
-  candidates_end = n;
-  LaunchDraft.candidates[n] = 0;
+  Begin(LaunchDraft.candidates, kCandidateSpace - 1, candidates_end);
+  PutText(path_buffer);
+  if (End()) candidates_end = build.length;
+  LaunchDraft.candidates[candidates_end] = 0;
 }
 
-// Looks for the candidate whose first n bytes are in the path buffer, ended
-// with the name. The extension belongs to the file name, the part after the
-// last '\' or ':'; a '.' in a directory name does not count. A name with an
-// extension is kept only when that is .COM or .EXE: DOS loads any file as a
-// program, and one without an executable header would run as machine code,
-// so a batch file or anything else is left to the interpreter. A name
-// without one is looked for with ".com", then with ".exe". A candidate that
-// does not fit the path buffer is not looked for.
-void LookFor(uint16_t n, const char* name) {
-  n = PutText(path_buffer, kPathBufferSize, n, name);
-  if (Put(path_buffer, kPathBufferSize, n, 0) > kPathBufferSize) return;
+// Looks for the candidate whose first bytes are in the path buffer, as the
+// text being built, ended with the name. The extension belongs to the file
+// name, the part after the last '\' or ':'; a '.' in a directory name does
+// not count. A name with an extension is kept only when that is .COM or
+// .EXE: DOS loads any file as a program, and one without an executable
+// header would run as machine code, so a batch file or anything else is
+// left to the interpreter. A name without one is looked for with ".com",
+// then with ".exe". A candidate that does not fit the path buffer is not
+// looked for.
+void LookFor(const char* name) {
+  PutText(name);
+  if (!End()) return;
+  uint16_t n = static_cast<uint16_t>(build.length - 1);
   // dot is one past the extension's '.', 0 when the name has none.
   uint16_t dot = 0;
   for (uint16_t i = 0; i < n;) {
@@ -105,18 +115,19 @@ void LookFor(uint16_t n, const char* name) {
 // interpreter runs (DOS could run none with an empty path either).
 void PrepareInterpreter(const char* name, const char* text) {
   char* tail = LaunchDraft.interpreter_tail;
-  uint16_t n = PutText(tail, kPathBufferSize, 1, "/C ");
-  n = PutText(tail, kPathBufferSize, n, name);
-  n = Put(tail, kPathBufferSize, n, ' ');
-  n = PutText(tail, kPathBufferSize, n, text);
-  if (Put(tail, kPathBufferSize, n, 0) > kPathBufferSize) return;
+  Begin(tail, kPathBufferSize, 1);
+  PutText("/C ");
+  PutText(name);
+  Put(' ');
+  PutText(text);
+  if (!End()) return;
   tail[0] = static_cast<char>(TextLength(tail + 1));
 
   uint16_t comspec;
   FindVariable("COMSPEC", &comspec);
-  n = PutFromEnvironment(LaunchDraft.interpreter_path, kInterpreterPathSize, 0, &comspec, " /");
-  if (Put(LaunchDraft.interpreter_path, kInterpreterPathSize, n, 0) > kInterpreterPathSize)
-    LaunchDraft.interpreter_path[0] = 0;
+  Begin(LaunchDraft.interpreter_path, kInterpreterPathSize, 0);
+  PutFromEnvironment(&comspec, " /");
+  if (!End()) LaunchDraft.interpreter_path[0] = 0;
 }
 
 }  // namespace
@@ -148,12 +159,15 @@ void RunProgram(const char* name, const char* keys) {
 
   candidates_end = 0;
   draft.candidates[0] = 0;
-  LookFor(0, name);
-  while (platform::PeekByte(own_environment_segment, path) != 0) {
-    uint16_t n = PutFromEnvironment(path_buffer, kPathBufferSize, 0, &path, ";");
-    if (platform::PeekByte(own_environment_segment, path) == ';') ++path;
-    if (n == 0 || n > kPathBufferSize || path_buffer[n - 1] != '\\') n = Put(path_buffer, kPathBufferSize, n, '\\');
-    LookFor(n, name);
+  Begin(path_buffer, kPathBufferSize, 0);
+  LookFor(name);
+  while (EnvironmentByte(path) != 0) {
+    Begin(path_buffer, kPathBufferSize, 0);
+    PutFromEnvironment(&path, ";");
+    if (EnvironmentByte(path) == ';') ++path;
+    uint16_t n = build.length;
+    if (n == 0 || n > kPathBufferSize || path_buffer[n - 1] != '\\') Put('\\');
+    LookFor(name);
   }
   PrepareInterpreter(name, tail);
   platform::EnterResident(&Launch, &draft, sizeof draft);
@@ -163,8 +177,11 @@ void ParseTailFcbs(const char* text) {
   // Bytes 1 to 11 of each block, the name and extension, are blanks; the
   // rest is zero.
   FileControlBlock* fcbs = LaunchDraft.fcbs;
+  for (uint16_t f = 0; f < 2; ++f) {
+    uint8_t* byte = &fcbs[f].drive;
+    for (uint16_t i = 0; i < kFcbSize; ++i) byte[i] = (i - 1u < 11) ? ' ' : 0;
+  }
   uint8_t* fcb = &fcbs[0].drive;
-  for (uint16_t i = 0; i < 2 * sizeof(FileControlBlock); ++i) fcb[i] = (i % kFcbSize - 1u < 11) ? ' ' : 0;
   for (;;) {
     while (*text == ' ') ++text;
     if (*text == '\r') return;
