@@ -23,10 +23,18 @@ inline uint16_t CodeSegment() {
   return cs;
 }
 
-// int 21h with AX in, AX out; true when DOS cleared the carry flag.
-inline bool Int21(uint16_t& ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
+// int 21h with AX in, AX out, and DX in where the function takes it (a byte
+// or a near address); BX, CX and DX may come back changed. True when DOS
+// cleared the carry flag.
+inline bool Int21(uint16_t& ax) {
   bool carry;
-  asm volatile("int $0x21" : "+a"(ax), "=@ccc"(carry), "+b"(bx), "+c"(cx), "+d"(dx) : : "memory");
+  asm volatile("int $0x21" : "+a"(ax), "=@ccc"(carry) : : "memory", "ebx", "ecx", "edx");
+  return !carry;
+}
+
+inline bool Int21(uint16_t& ax, uint16_t dx) {
+  bool carry;
+  asm volatile("int $0x21" : "+a"(ax), "=@ccc"(carry), "+d"(dx) : : "memory", "ebx", "ecx");
   return !carry;
 }
 
@@ -64,12 +72,12 @@ MAVO_RESIDENT FarPointer FarAddress(const void* object) { return FarPointer{Near
 
 void DisplayOutput(char character) {
   uint16_t ax = 0x0200;
-  Int21(ax, 0, 0, static_cast<uint8_t>(character));
+  Int21(ax, static_cast<uint8_t>(character));
 }
 
 void BufferedKeyboardInput(uint8_t* buffer) {
   uint16_t ax = 0x0A00;
-  Int21(ax, 0, 0, Near(buffer));
+  Int21(ax, Near(buffer));
 }
 
 bool InputStatus() {
@@ -80,7 +88,7 @@ bool InputStatus() {
 
 void SelectDisk(uint8_t drive) {
   uint16_t ax = 0x0E00;
-  Int21(ax, 0, 0, drive);
+  Int21(ax, drive);
 }
 
 uint8_t GetCurrentDisk() {
@@ -91,7 +99,7 @@ uint8_t GetCurrentDisk() {
 
 void SetDiskTransferAddress(void* area) {
   uint16_t ax = 0x1A00;
-  Int21(ax, 0, 0, Near(area));
+  Int21(ax, Near(area));
 }
 
 MAVO_RESIDENT void SetInterruptVector(uint8_t number, FarPointer handler) {
@@ -156,9 +164,10 @@ bool GetCurrentDirectory(uint8_t drive, char* buffer) {
 
 bool AllocateMemory(uint16_t paragraphs, uint16_t* segment) {
   uint16_t ax = 0x4800;
-  bool ok = Int21(ax, paragraphs);
-  if (ok) *segment = ax;
-  return ok;
+  bool carry;
+  asm volatile("int $0x21" : "+a"(ax), "=@ccc"(carry), "+b"(paragraphs) : : "memory");
+  if (!carry) *segment = ax;
+  return !carry;
 }
 
 bool FreeMemory(uint16_t segment) {
@@ -183,8 +192,10 @@ MAVO_RESIDENT void Terminate(uint8_t return_code) {
 }
 
 bool FindFirstFile(const char* pattern, uint16_t attributes) {
-  uint16_t ax = 0x4E00;
-  return Int21(ax, 0, attributes, Near(pattern));
+  uint16_t ax = 0x4E00, dx = Near(pattern);
+  bool carry;
+  asm volatile("int $0x21" : "+a"(ax), "=@ccc"(carry), "+c"(attributes), "+d"(dx) : : "memory", "ebx");
+  return !carry;
 }
 
 bool FindNextFile() {
