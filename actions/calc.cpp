@@ -21,17 +21,6 @@ const Operator kOperators[] = {
     {"/", DivideDecimal}, {"m", RemainderDecimal}, {"a", Absolute},
 };
 
-struct RangeTest {
-  void (*compare)(const char* destination, const char* source);
-  const char* limit;
-};
-
-// Both operands must lie within these limits, both allowed.
-const RangeTest kRangeTests[] = {
-    {IsGreaterDecimal, "1000000000"},
-    {IsLessDecimal, "-1000000000"},
-};
-
 const char kComplaint[] =
     "\n\rI am sorry! You are too sophisticated for me!"
     "\n\rI can only handle integers within the range of \xF1 1,000,000,000!"
@@ -54,6 +43,18 @@ bool DigitsOverflow(const char* text) {
   ExitProgram();
 }
 
+// An operand must lie within plus or minus one thousand million, both
+// allowed: its digits must fit 32 bits, and the comparisons must find it
+// neither above nor below. Every fault ends the program with the same
+// complaint, so the order of the tests does not show.
+void CheckOperand(const char* text) {
+  if (DigitsOverflow(text)) Complain();
+  IsGreaterDecimal(text, "1000000000");
+  if (StatusWord) Complain();
+  IsLessDecimal(text, "-1000000000");
+  if (StatusWord) Complain();
+}
+
 }  // namespace
 
 // calc {value} {operator} {value}: one operation on two integers within
@@ -63,13 +64,8 @@ void CalcAction() {
   TextBuffer result;
   CopyText(result, Argument(0));
   const char* right = Argument(2);
-  if (DigitsOverflow(result) || DigitsOverflow(right)) Complain();
-  for (const RangeTest& test : kRangeTests) {
-    test.compare(result, test.limit);
-    if (StatusWord) Complain();
-    test.compare(right, test.limit);
-    if (StatusWord) Complain();
-  }
+  CheckOperand(result);
+  CheckOperand(right);
   void (*operation)(char*, const char*) = AddDecimal;
   for (const Operator& entry : kOperators) {
     if (TextEqual(Argument(1), entry.text)) operation = entry.operation;
