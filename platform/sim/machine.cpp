@@ -61,13 +61,22 @@ void WriteImage(uint16_t psp) {
 
 Machine& machine() { return the_machine; }
 
+namespace {
+// The rare ends of the counting, kept out of line so that the count itself
+// is inlined into every service.
+[[noreturn, gnu::noinline, gnu::cold]] void StopRunaway() { throw Runaway{}; }
+[[gnu::noinline, gnu::cold]] void NoteOutsideResident(const char* function) {
+  the_machine.outside_resident.push_back(function);
+}
+}  // namespace
+
 void CountResidentCall() {
-  if (++the_machine.calls > the_machine.config.call_limit) throw Runaway{};
+  if (__builtin_expect(++the_machine.calls > the_machine.config.call_limit, 0)) StopRunaway();
 }
 
 void CountCall(const char* function) {
   Machine& m = the_machine;
-  if (m.resident_only && m.child_depth == 0) m.outside_resident.push_back(function);
+  if (__builtin_expect(m.resident_only && m.child_depth == 0, 0)) NoteOutsideResident(function);
   CountResidentCall();
 }
 
@@ -539,8 +548,11 @@ void Release() {
   Drop(m.config.master_entries);
   Drop(m.config.master_raw);
   Drop(m.config.own_raw);
+  Drop(m.config.second_raw);
   Drop(m.output);
   Drop(m.violations);
+  Drop(m.video_faults);
+  Drop(m.outside_resident);
   Drop(m.far_objects);
   ReleaseKeyboard();
   ReleaseClock();
