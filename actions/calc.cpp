@@ -10,16 +10,14 @@ namespace {
 
 void Absolute(char* destination, const char*) { AbsoluteDecimal(destination); }
 
-struct Operator {
-  char text[2];
-  void (*operation)(char* destination, const char* source);
+// The operators are one character each, matched exactly, letter case
+// counts; any other operator text adds. The operations are in the order of
+// the characters.
+const char kOperators[] = "+-*/ma";
+void (*const kOperations[])(char* destination, const char* source) = {
+    AddDecimal, SubtractDecimal, MultiplyDecimal, DivideDecimal, RemainderDecimal, Absolute,
 };
-
-// Matched exactly, letter case counts; any other operator text adds.
-const Operator kOperators[] = {
-    {"+", AddDecimal},    {"-", SubtractDecimal},  {"*", MultiplyDecimal},
-    {"/", DivideDecimal}, {"m", RemainderDecimal}, {"a", Absolute},
-};
+static_assert(sizeof kOperators - 1 == sizeof kOperations / sizeof kOperations[0], "one operation per operator");
 
 const char kComplaint[] =
     "\n\rI am sorry! You are too sophisticated for me!"
@@ -66,9 +64,11 @@ void CalcAction() {
   const char* right = Argument(2);
   CheckOperand(result);
   CheckOperand(right);
+  const char* text = Argument(1);
   void (*operation)(char*, const char*) = AddDecimal;
-  for (const Operator& entry : kOperators) {
-    if (TextEqual(Argument(1), entry.text)) operation = entry.operation;
+  if (text[0] != 0 && text[1] == 0) {
+    for (uint8_t i = 0; kOperators[i] != 0; ++i)
+      if (text[0] == kOperators[i]) operation = kOperations[i];
   }
   operation(result, right);
   SetVariable("RESULT", result);
