@@ -13,18 +13,13 @@ namespace {
 
 enum { kTopLeft, kTopRight, kBottomLeft, kBottomRight, kHorizontal, kVertical };
 
-// The frame styles by type word, with their code page 437 characters in the
-// order of the enum above.
-struct FrameStyle {
-  char type[2];
-  char pieces[6];
-};
-
-const FrameStyle kFrameStyles[] = {
-    {"1", {'\xDA', '\xBF', '\xC0', '\xD9', '\xC4', '\xB3'}},  // single lines
-    {"2", {'\xC9', '\xBB', '\xC8', '\xBC', '\xCD', '\xBA'}},  // double lines
-    {"3", {'\xD6', '\xB7', '\xD3', '\xBD', '\xC4', '\xBA'}},  // double sides
-    {"4", {'\xD5', '\xB8', '\xD4', '\xBE', '\xCD', '\xB3'}},  // double edges
+// The frame styles by type, 1 to 4, with their code page 437 characters in
+// the order of the enum above.
+const char kFrameStyles[4][6] = {
+    {'\xDA', '\xBF', '\xC0', '\xD9', '\xC4', '\xB3'},  // 1: single lines
+    {'\xC9', '\xBB', '\xC8', '\xBC', '\xCD', '\xBA'},  // 2: double lines
+    {'\xD6', '\xB7', '\xD3', '\xBD', '\xC4', '\xBA'},  // 3: double sides
+    {'\xD5', '\xB8', '\xD4', '\xBE', '\xCD', '\xB3'},  // 4: double edges
 };
 
 const char kOutOfRange[] =
@@ -83,11 +78,11 @@ void BoxAction() {
   int32_t bottom = NextValue();
   int32_t right = NextValue();
   if (PastTheEdge(top, bottom, 25) || PastTheEdge(left, right, 80)) OutOfRange();
-  const char* pieces = nullptr;
-  for (const FrameStyle& style : kFrameStyles) {
-    if (TextEqualIgnoreCase(Argument(0), style.type)) pieces = style.pieces;
-  }
-  if (pieces == nullptr) ShowUsage();
+  // The type is one digit, 1 to 4.
+  const char* type = Argument(0);
+  uint8_t style = static_cast<uint8_t>(type[0] - '1');
+  if (style >= 4 || type[1] != 0) ShowUsage();
+  const char* pieces = kFrameStyles[style];
   if (NoFrame(bottom, 25) || NoFrame(right, 80)) OutOfRange();
 
   DrawEdge(top, left, right, pieces, kTopLeft);
