@@ -5,7 +5,6 @@
 #include "console/message.h"
 #include "front/arguments.h"
 #include "front/exit.h"
-#include "platform/platform.h"
 #include "text/decimal.h"
 #include "text/text.h"
 

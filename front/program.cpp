@@ -3,7 +3,8 @@
 #include "actions/actions.h"
 #include "console/message.h"
 #include "front/arguments.h"
-#include "system/feeder.h"
+#include "front/exit.h"
+#include "platform/platform.h"
 #include "system/search.h"
 #include "text/text.h"
 
@@ -180,7 +181,4 @@ void ShowUsage() {
   ExitProgram();
 }
 
-void ExitProgram() {
-  RemoveFeeder();
-  platform::Terminate(0);
-}
+void ExitProgram() { platform::Terminate(0); }

@@ -3,9 +3,6 @@
 #ifndef MAVO_FRONT_PROGRAM_H
 #define MAVO_FRONT_PROGRAM_H
 
-#include "front/exit.h"
-#include "platform/platform.h"
-
 void StartUp();
 [[noreturn]] void DispatchAction();
 

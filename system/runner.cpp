@@ -1,6 +1,5 @@
 #include "system/runner.h"
 
-#include "env/block.h"
 #include "env/variable.h"
 #include "platform/platform.h"
 #include "system/feeder.h"

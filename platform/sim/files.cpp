@@ -324,12 +324,6 @@ void Files::AddDrive(char letter, DriveSpace space) {
   drives[drive].space = space;
 }
 
-void Files::RemoveDrive(char letter) {
-  int drive = Upper(letter) - 'A';
-  if (drive < 0 || drive >= 26 || drive == current_drive) Refuse("cannot remove drive", std::string(1, letter));
-  drives[drive].exists = false;
-}
-
 void Files::AddFile(const std::string& path, uint32_t size, uint8_t attributes) {
   if (Refusal refusal = AddFileAt(path, size, attributes)) Refuse(refusal, path);
 }

@@ -330,7 +330,6 @@ class Files {
  public:
   // Adds a drive (an empty root), or gives an existing one new free space.
   void AddDrive(char letter, DriveSpace space = DriveSpace());
-  void RemoveDrive(char letter);  // not the current drive
   // Directories on the way are made as needed.
   void AddFile(const std::string& path, uint32_t size, uint8_t attributes = attribute::kArchive);
   void AddDirectory(const std::string& path, uint8_t attributes = attribute::kDirectory);
