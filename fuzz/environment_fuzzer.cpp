@@ -37,12 +37,7 @@ std::vector<uint8_t> Block(FuzzedDataProvider& input, size_t limit) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider input(data, size);
-  std::string tail = input.PickValueInArray(kTails);
-  if (input.ConsumeBool()) tail += " " + input.ConsumeRandomLengthString(60);
-  tail = tail.substr(0, 126);
-
-  sim::Config config = sim::WithTail(tail);
-  config.call_limit = 400000;
+  sim::Config config = fuzz::ConfigFor(input, kTails, 60);
   const sim::Layout layouts[] = {sim::Layout::kDos, sim::Layout::kDosBox, sim::Layout::kFreeDos};
   config.layout = input.PickValueInArray(layouts);
   config.interpreter_environment_word_zero = input.ConsumeBool();
@@ -67,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sim::machine().fail_resize = fail_resize;
   sim::machine().fail_allocate = fail_allocate;
   sim::TypeKeys(typed + "\r");
-  fuzz::Before before = fuzz::Capture(tail);
+  fuzz::Before before = fuzz::Capture(config.tail);
   fuzz::Check(sim::Run(), before);
   sim::Release();
   return 0;

@@ -35,13 +35,8 @@ std::string PathFrom(FuzzedDataProvider& input) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider input(data, size);
-  std::string tail = input.PickValueInArray(kTails);
   // The parameter: a pattern of any text, sometimes longer than any buffer.
-  if (input.ConsumeBool()) tail += " " + input.ConsumeRandomLengthString(120);
-  tail = tail.substr(0, 126);
-
-  sim::Config config = sim::WithTail(tail);
-  config.call_limit = 400000;
+  sim::Config config = fuzz::ConfigFor(input, kTails, 120);
   // Any of the consoles, since COLOR prints escape sequences: output in a
   // file, a console driver, DOSBox's console, one that prints them.
   const sim::Console kConsoles[] = {sim::Console::kFile, sim::Console::kDriver, sim::Console::kInterprets,
@@ -94,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ems.page_count_status = input.ConsumeIntegral<uint8_t>();
     ems.free_pages = input.ConsumeIntegral<uint16_t>();
   }
-  fuzz::Before before = fuzz::Capture(tail);
+  fuzz::Before before = fuzz::Capture(config.tail);
   fuzz::Check(sim::Run(), before);
   sim::Release();
   return 0;

@@ -148,6 +148,12 @@ std::vector<std::string> Untouched(const std::vector<std::string>& entries,
 
 }  // namespace
 
+sim::Config ConfigFor(const std::string& tail) {
+  sim::Config config = sim::WithTail(tail.substr(0, 126));
+  config.call_limit = 400000;
+  return config;
+}
+
 std::string TailFrom(const uint8_t* data, size_t size) {
   return std::string(reinterpret_cast<const char*>(data), std::min<size_t>(size, 126));
 }

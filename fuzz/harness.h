@@ -8,6 +8,7 @@
 #ifndef MAVO_FUZZ_HARNESS_H
 #define MAVO_FUZZ_HARNESS_H
 
+#include <fuzzer/FuzzedDataProvider.h>
 #include <stdint.h>
 
 #include <string>
@@ -35,6 +36,20 @@ Before Capture(const std::string& tail);
 
 // Checks the finished run; reports and aborts on the first fault.
 void Check(const sim::RunResult& result, const Before& before);
+
+// The machine of one fuzzer run: the tail, cut to the 126 bytes DOS hands
+// over, and room for 400,000 platform calls, which a run that goes well stays
+// far below.
+sim::Config ConfigFor(const std::string& tail);
+
+// The same with a tail picked from the list, and half the time a blank and up
+// to `extra` bytes of any text behind it.
+template <size_t N>
+sim::Config ConfigFor(FuzzedDataProvider& input, const char* const (&tails)[N], size_t extra) {
+  std::string tail = input.PickValueInArray(tails);
+  if (input.ConsumeBool()) tail += " " + input.ConsumeRandomLengthString(extra);
+  return ConfigFor(tail);
+}
 
 // A command tail as DOS hands it over: at most 126 bytes.
 std::string TailFrom(const uint8_t* data, size_t size);

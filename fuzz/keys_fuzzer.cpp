@@ -102,10 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       tail = " sendkey " + input.ConsumeRandomLengthString(100);
       break;
   }
-  tail = tail.substr(0, 126);
 
-  sim::Config config = sim::WithTail(tail);
-  config.call_limit = 400000;
+  sim::Config config = fuzz::ConfigFor(tail);
   // The search path and the interpreter's path as set up, or a search path
   // of directories that each hold PROG, more candidates than the program has
   // room for, and an interpreter's path of any length.
@@ -151,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint8_t others = input.ConsumeIntegral<uint8_t>();
   for (int i = 0; i < 5; ++i)
     if (others & (1 << i)) sim::files().TryAddFile(kOthers[i], 100);
-  fuzz::Before before = fuzz::Capture(tail);
+  fuzz::Before before = fuzz::Capture(config.tail);
   fuzz::Check(sim::Run(), before);
   sim::Release();
   std::vector<uint8_t>().swap(requests);
