@@ -6,38 +6,47 @@ MAVO_STATE uint16_t StatusWord;
 
 namespace {
 
-// All arithmetic is done on the unsigned 32 bits, where wrapping is defined.
-uint32_t Read(const char* text) { return static_cast<uint32_t>(ParseDecimal(text)); }
-
-void Write(uint32_t value, char* destination) {
-  FormatDecimal(static_cast<int32_t>(value), destination);
-}
-
 uint32_t Magnitude(int32_t value) {
   uint32_t bits = static_cast<uint32_t>(value);
   return value < 0 ? 0u - bits : bits;
 }
 
-// Quotient or remainder of one signed division, taken on the magnitudes
-// (the 386's own 32-bit division). A zero divisor gives the quotient
-// FFFFFFFFh (then negated with the sign rule) and the remainder 0.
-void Divide(char* destination, const char* source, bool keep_remainder) {
-  int32_t dividend = ParseDecimal(destination);
-  int32_t divisor = ParseDecimal(source);
+enum Operation : uint8_t { kAdd, kSubtract, kMultiply, kQuotient, kRemainder };
+
+// One operation on the two texts' values. All arithmetic is done on the
+// unsigned 32 bits, where wrapping is defined. Quotient and remainder of the
+// signed division are taken on the magnitudes (the 386's own 32-bit
+// division); a zero divisor gives the quotient FFFFFFFFh (then negated with
+// the sign rule) and the remainder 0.
+uint32_t Combine(const char* destination, const char* source, uint8_t operation) {
+  int32_t left = ParseDecimal(destination);
+  int32_t right = ParseDecimal(source);
+  uint32_t a = static_cast<uint32_t>(left), b = static_cast<uint32_t>(right);
+  if (operation == kAdd) return a + b;
+  if (operation == kSubtract) return a - b;
+  if (operation == kMultiply) return a * b;
   uint32_t remainder = 0;
   uint32_t quotient = 0xFFFFFFFFu;
-  if (divisor != 0) {
-    quotient = Magnitude(dividend) / Magnitude(divisor);
-    remainder = Magnitude(dividend) % Magnitude(divisor);
+  if (right != 0) {
+    quotient = Magnitude(left) / Magnitude(right);
+    remainder = Magnitude(left) % Magnitude(right);
   }
-  if ((dividend < 0) != (divisor < 0)) quotient = 0u - quotient;
-  if (dividend < 0) remainder = 0u - remainder;
-  Write(keep_remainder ? remainder : quotient, destination);
+  if ((left < 0) != (right < 0)) quotient = 0u - quotient;
+  if (left < 0) remainder = 0u - remainder;
+  return operation == kRemainder ? remainder : quotient;
+}
+
+void Write(uint32_t value, char* destination) {
+  FormatDecimal(static_cast<int32_t>(value), destination);
+}
+
+void Operate(char* destination, const char* source, uint8_t operation) {
+  Write(Combine(destination, source, operation), destination);
 }
 
 // The sign of the wrapped difference decides, as a subtract-and-test would.
 __attribute__((noinline)) int32_t Difference(const char* destination, const char* source) {
-  return static_cast<int32_t>(Read(destination) - Read(source));
+  return static_cast<int32_t>(Combine(destination, source, kSubtract));
 }
 
 }  // namespace
@@ -65,21 +74,15 @@ char* FormatDecimal(int32_t value, char* destination) {
   return end + 1;
 }
 
-void AddDecimal(char* destination, const char* source) {
-  Write(Read(destination) + Read(source), destination);
-}
+void AddDecimal(char* destination, const char* source) { Operate(destination, source, kAdd); }
 
-void SubtractDecimal(char* destination, const char* source) {
-  Write(Read(destination) - Read(source), destination);
-}
+void SubtractDecimal(char* destination, const char* source) { Operate(destination, source, kSubtract); }
 
-void MultiplyDecimal(char* destination, const char* source) {
-  Write(Read(destination) * Read(source), destination);
-}
+void MultiplyDecimal(char* destination, const char* source) { Operate(destination, source, kMultiply); }
 
-void DivideDecimal(char* destination, const char* source) { Divide(destination, source, false); }
+void DivideDecimal(char* destination, const char* source) { Operate(destination, source, kQuotient); }
 
-void RemainderDecimal(char* destination, const char* source) { Divide(destination, source, true); }
+void RemainderDecimal(char* destination, const char* source) { Operate(destination, source, kRemainder); }
 
 void IsGreaterDecimal(const char* destination, const char* source) {
   StatusWord = Difference(destination, source) > 0;
