@@ -108,11 +108,19 @@ int NewEntry(const char name[11], uint8_t attributes, uint32_t size, int parent)
   return id;
 }
 
+// Compared here, not by memcmp: the fuzzer watches every memcmp for words to
+// try, and the machine's own names are none of the program's.
+bool SameName(const char a[11], const char b[11]) {
+  for (int i = 0; i < 11; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 bool IsDirectory(int id) { return entries[id].parent < 0 || (entries[id].attributes & attribute::kDirectory); }
 
 int FindChild(int directory, const char name[11]) {
   for (int child = entries[directory].first_child; child >= 0; child = entries[child].next_sibling)
-    if (memcmp(entries[child].name, name, 11) == 0) return child;
+    if (SameName(entries[child].name, name)) return child;
   return -1;
 }
 
