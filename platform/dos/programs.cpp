@@ -8,7 +8,6 @@
 // program's data and stack segment in a .COM).
 extern "C" {
 MAVO_RESIDENT_STATE uint32_t exec_saved_esp;
-MAVO_RESIDENT_STATE uint8_t exec_succeeded;
 void feeder_entry();
 // The feeder's own stack: the main stack is in use by the suspended main
 // flow while the child asks for keys. The caller's SS:ESP is kept beside it
@@ -24,6 +23,9 @@ static_assert(kFeederKey == 0x10000 && kFeederPassOn == 0x20000, "the entry test
 namespace platform {
 
 MAVO_RESIDENT bool ExecuteProgram(const char* path, const void* parameter_block) {
+  // The carry flag that DOS returns is the result: nothing after the call
+  // changes it.
+  bool carry;
   asm volatile(
       "pushal\n\t"
       "pushw %%ds\n\t"
@@ -38,15 +40,14 @@ MAVO_RESIDENT bool ExecuteProgram(const char* path, const void* parameter_block)
       "popw %%es\n\t"
       "popw %%ds\n\t"
       "sti\n\t"
-      "setnc exec_succeeded\n\t"
       "cld\n\t"
       "popal\n\t"
-      :
+      : "=@ccc"(carry)
       : "a"(static_cast<uint16_t>(0x4B00)),
         "d"(static_cast<uint16_t>(reinterpret_cast<uintptr_t>(path))),
         "b"(static_cast<uint16_t>(reinterpret_cast<uintptr_t>(parameter_block)))
-      : "memory", "cc");
-  return exec_succeeded != 0;
+      : "memory");
+  return !carry;
 }
 
 MAVO_RESIDENT FarPointer FeederEntryAddress() {
