@@ -176,11 +176,11 @@ void ParseTailFcbs(const char* text) {
   // Bytes 1 to 11 of each block, the name and extension, are blanks; the
   // rest is zero.
   FileControlBlock* fcbs = LaunchDraft.fcbs;
-  for (uint16_t f = 0; f < 2; ++f) {
-    uint8_t* byte = &fcbs[f].drive;
-    for (uint16_t i = 0; i < kFcbSize; ++i) byte[i] = (i - 1u < 11) ? ' ' : 0;
-  }
   uint8_t* fcb = &fcbs[0].drive;
+  for (uint16_t i = 0, at = 0; i < sizeof LaunchDraft.fcbs; ++i) {
+    fcb[i] = (at - 1u < 11) ? ' ' : 0;
+    if (++at == kFcbSize) at = 0;
+  }
   for (;;) {
     while (*text == ' ') ++text;
     if (*text == '\r') return;
