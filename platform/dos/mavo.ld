@@ -21,7 +21,9 @@ SECTIONS
     KEEP(*(.entry))
     *(.text .text.*)
   }
-  .rodata : { *(.rodata .rodata.*) }
+  /* Sorted by alignment, the widest first: the tables of pointers need no
+     fill in front of them. */
+  .rodata : { *(SORT_BY_ALIGNMENT(.rodata) SORT_BY_ALIGNMENT(.rodata.*)) }
   .data : { *(.data .data.*) }
   .bss (NOLOAD) : {
     _bss_start = .;
