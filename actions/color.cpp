@@ -71,9 +71,9 @@ void ColorAction() {
     *p++ = '4';
     *p++ = static_cast<char>('0' + background);
   }
-  CopyText(p, "m");
+  // The line end and the clear go out with the sequence, as one text.
+  p = CopyText(p, "m\n\r");
+  if (clear) CopyText(p, "\x1b[2J");
   PrintMessage(sequence);
-  PrintMessage(kLineEnd);
-  if (clear) PrintMessage("\x1b[2J");
   ExitProgram();
 }
