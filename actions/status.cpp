@@ -3,6 +3,7 @@
 // The option is argument 1 (the action word stays in slot 0); each "clear"
 // in front of it first removes every variable the program's queries set.
 #include "actions/actions.h"
+#include "actions/status_words.h"
 #include "env/variable.h"
 #include "front/arguments.h"
 #include "front/exit.h"
@@ -13,28 +14,8 @@
 
 namespace {
 
-// The values, in the order "all" computes them: each option word, which is
-// also the variable's name, and the routine that writes its text.
-#define MAVO_STATUS_VALUES(X)  \
-  X("dir", StoreDir)             \
-  X("disk", StoreDisk)           \
-  X("diskspace", StoreDiskSpace) \
-  X("dom", StoreDom)             \
-  X("dow", StoreDow)             \
-  X("emmfree", StoreEmmFree)     \
-  X("emmstatus", StoreEmmStatus) \
-  X("filesize", StoreFileSize)   \
-  X("hour", StoreHour)           \
-  X("minute", StoreMinute)       \
-  X("month", StoreMonth)         \
-  X("second", StoreSecond)       \
-  X("year", StoreYear)
-#define MAVO_STATUS_WORD(word, store) word "\0"
 #define MAVO_STATUS_STORE(word, store) store,
 
-// A word list (NUL-terminated texts laid end to end): the option words, then
-// the other variables that "clear" removes with them.
-constexpr char kWords[] = MAVO_STATUS_VALUES(MAVO_STATUS_WORD) "result\0string";
 void (*const kStatusValues[])(char* text) = {MAVO_STATUS_VALUES(MAVO_STATUS_STORE)};
 const uint8_t kStatusCount = sizeof kStatusValues / sizeof kStatusValues[0];
 
@@ -45,7 +26,7 @@ constexpr uint8_t WordCount(const char (&list)[N]) {
   for (unsigned i = 0; i < N; ++i) count = static_cast<uint8_t>(count + (list[i] == 0));
   return count;
 }
-constexpr uint8_t kClearCount = WordCount(kWords);
+constexpr uint8_t kClearCount = WordCount(MAVO_STATUS_WORDS);
 
 // The table entry whose words the value phase is going through, and its
 // word, which names the variable.
@@ -72,12 +53,12 @@ void StoreIfChosen() {
 
 void StatusAction() {
   while (TextEqualIgnoreCase(Argument(1), "clear")) {
-    SetIteration(kWords, kClearCount, ClearVariable);
+    SetIteration(kStatusWords, kClearCount, ClearVariable);
     Shift();
   }
   // Each entry is chosen by "all" or by its own word; files and directories
   // of those names take part through SetIteration.
-  entry_word = kWords;
+  entry_word = kStatusWords;
   for (entry = 0; entry < kStatusCount; ++entry) {
     SetIteration("all", 1, StoreIfChosen);
     SetIteration(entry_word, 1, StoreIfChosen);

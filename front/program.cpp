@@ -1,6 +1,7 @@
 #include "front/program.h"
 
 #include "actions/actions.h"
+#include "actions/status_words.h"
 #include "console/message.h"
 #include "front/arguments.h"
 #include "front/exit.h"
@@ -30,7 +31,6 @@ namespace {
 #define MAVO_ACTION_RUN(word, run, usage) run,
 #define MAVO_ACTION_USAGE(word, run, usage) word usage
 
-const char kActionWords[] = MAVO_ACTIONS(MAVO_ACTION_WORD);
 void (*const kActions[])() = {MAVO_ACTIONS(MAVO_ACTION_RUN)};
 
 // The usage screen after the clear-screen sequence. Each line ends with one
@@ -45,36 +45,48 @@ constexpr char kUsage[] =
     "Please see the documentation for further information.\n\r"
     "Thanks for using MAVO!\n\r";
 
-// The usage screen is stored packed by the compiler; only the packed form
-// is in MAVO.COM. A stretch of the packed form that appeared before becomes
-// a reference of two bytes: 80h + the stretch's length in packed bytes (3 to
-// 127), and how far back the stretch begins (1 to 255). Every other byte is
-// a character of the text, which has none from 80h on. A stretch may hold
-// references itself; each points further back, so unpacking ends.
-constexpr uint8_t kReference = 0x80;
-constexpr uint16_t kLongestReference = 0xFF - kReference;
-constexpr uint16_t kFarthestReference = 0xFF;
+// The word lists that the program stores in front of the usage screen:
+// the action words, closed by an empty word, then STATUS's words.
+constexpr char kActionWordList[] = MAVO_ACTIONS(MAVO_ACTION_WORD);
+constexpr char kWordLists[] = MAVO_ACTIONS(MAVO_ACTION_WORD) "\0" MAVO_STATUS_WORDS;
 
-// Room for the packing's work; the usage screen packs into far less.
-constexpr uint16_t kPackingRoom = 1200;
+// The usage screen is stored packed by the compiler; only the packed form
+// is in MAVO.COM, right behind the word lists. A stretch of the word lists
+// or of the packed form that appeared before becomes a reference of two
+// bytes: 80h + the stretch's length in packed bytes (3 to 63) + 40h for a
+// distance of 256 or more, then the low byte of how far back the stretch
+// begins (1 to 511). Every other byte is a character of the text, which has
+// none from 80h on. A stretch may hold references itself; each points
+// further back, so unpacking ends.
+constexpr uint8_t kReference = 0x80;
+constexpr uint8_t kFar = 0x40;
+constexpr uint16_t kLongestReference = kFar - 1;
+constexpr uint16_t kFarthestReference = 0x1FF;
+
+// Room for the packing's work; the word lists and the usage screen take far
+// less.
+constexpr uint16_t kPackingRoom = 1400;
 
 struct PackedText {
   char text[kPackingRoom];
-  uint16_t size;  // without a closing NUL: ShowUsage knows where it ends
+  uint16_t size;  // the word lists and the packed screen, without a closing NUL
 };
 
-// Greedy: at each place the earlier stretch that saves the most. A stretch
-// is a run of whole packed bytes (never half a reference): where[i] is the
-// position in the packed form of the text's byte i, or kInside for a byte
-// that a reference covers.
-constexpr PackedText Pack(const char* text) {
+// Greedy: at each place the earlier stretch that saves the most. The word
+// lists (the first `lists` bytes of the text) are copied as they are. A
+// stretch is a run of whole packed bytes (never half a reference): where[i]
+// is the position in the packed form of the text's byte i, or kInside for a
+// byte that a reference covers.
+constexpr PackedText Pack(const char* text, uint16_t lists, uint16_t length) {
   constexpr uint16_t kInside = 0xFFFF;
-  uint16_t length = 0;
-  while (text[length] != 0) ++length;
   PackedText out{};
   uint16_t where[kPackingRoom + 1] = {};
   uint16_t q = 0;
-  for (uint16_t i = 0; i < length;) {
+  for (; q < lists; ++q) {
+    where[q] = q;
+    out.text[q] = text[q];
+  }
+  for (uint16_t i = lists; i < length;) {
     where[i] = q;
     uint16_t best_length = 0, best_size = 0, best_from = 0;
     for (uint16_t s = 0; s < i; ++s) {
@@ -90,8 +102,9 @@ constexpr PackedText Pack(const char* text) {
       }
     }
     if (best_size > 2) {
-      out.text[q] = static_cast<char>(kReference + best_size);
-      out.text[q + 1] = static_cast<char>(q - best_from);
+      uint16_t distance = static_cast<uint16_t>(q - best_from);
+      out.text[q] = static_cast<char>(kReference + (distance > 0xFF ? kFar : 0) + best_size);
+      out.text[q + 1] = static_cast<char>(distance & 0xFF);
       q = static_cast<uint16_t>(q + 2);
       for (uint16_t k = 1; k < best_length; ++k) where[i + k] = kInside;
       i = static_cast<uint16_t>(i + best_length);
@@ -110,7 +123,20 @@ constexpr bool BelowReferences(const char* text) {
 }
 static_assert(BelowReferences(kUsage), "the usage screen holds a byte of 80h or more");
 
-constexpr PackedText kPacking = Pack(kUsage);
+// The word lists with their NULs, then the usage screen.
+struct ListsAndUsage {
+  char text[sizeof kWordLists + sizeof kUsage - 1];
+};
+
+constexpr ListsAndUsage Concatenate() {
+  ListsAndUsage all{};
+  for (uint16_t i = 0; i < sizeof kWordLists; ++i) all.text[i] = kWordLists[i];
+  for (uint16_t i = 0; i < sizeof kUsage - 1; ++i) all.text[sizeof kWordLists + i] = kUsage[i];
+  return all;
+}
+constexpr ListsAndUsage kListsAndUsage = Concatenate();
+
+constexpr PackedText kPacking = Pack(kListsAndUsage.text, sizeof kWordLists, sizeof kListsAndUsage.text);
 
 template <uint16_t N>
 struct Packed {
@@ -124,7 +150,10 @@ constexpr Packed<N> Trim(const PackedText& packed) {
   return trimmed;
 }
 
-constexpr Packed<kPacking.size> kPackedUsage = Trim<kPacking.size>(kPacking);
+// The word lists and the packed usage screen, as MAVO.COM holds them.
+constexpr Packed<kPacking.size> kStore = Trim<kPacking.size>(kPacking);
+const char* const kActionWords = kStore.text;
+const char* const kPackedUsage = kStore.text + sizeof kWordLists;
 
 // Sends the unpacked bytes of a stretch of the packed text to the console.
 void Unpack(const char* p, const char* end) {
@@ -132,8 +161,9 @@ void Unpack(const char* p, const char* end) {
     uint8_t c = static_cast<uint8_t>(*p++);
     if (c >= kReference) {
       const char* from = p - 1 - static_cast<uint8_t>(*p);
+      if (c & kFar) from -= 0x100;
       ++p;
-      Unpack(from, from + (c - kReference));
+      Unpack(from, from + (c & kLongestReference));
     } else {
       ConsoleOutput(static_cast<char>(c));
     }
@@ -150,6 +180,8 @@ constexpr bool HasNoBackslash(const char* text) {
 static_assert(HasNoBackslash(kUsage), "the usage screen holds a backslash");
 
 }  // namespace
+
+const char* const kStatusWords = kStore.text + sizeof kActionWordList;
 
 void RunProgramMain() {
   StartUp();
@@ -177,7 +209,7 @@ void DispatchAction() {
 void ShowUsage() {
   // The text holds no escape notation: its bytes go to the console as they
   // are, as PrintMessage would send them.
-  Unpack(kPackedUsage.text, kPackedUsage.text + sizeof kPackedUsage.text);
+  Unpack(kPackedUsage, kStore.text + sizeof kStore.text);
   ExitProgram();
 }
 
