@@ -25,8 +25,9 @@ MAVO_STATE char attribute_code[3];
 
 bool SlotIs(int slot, const char* word) { return TextEqualIgnoreCase(Argument(slot), word); }
 
-__attribute__((noinline)) int ColorOrUsage(const char* text) {
-  int index = WordIndex(text, kColorWords);
+// The colour word in the slot; any other text asks for the usage screen.
+__attribute__((noinline)) int ColorOrUsage(int slot) {
+  int index = WordIndex(Argument(slot), kColorWords);
   if (index == kNoWord) ShowUsage();
   return index;
 }
@@ -53,10 +54,10 @@ void ColorAction() {
       attribute_code[1] = ';';
     }
     SetIteration(kDropWords, 4, DropAttribute);
-    foreground = ColorOrUsage(Argument(0));
+    foreground = ColorOrUsage(0);
     if (SlotIs(1, "on")) Shift();
     background = kNoWord;
-    if (!IsEmptyArgument(1) && !SlotIs(1, "clear")) background = ColorOrUsage(Argument(1));
+    if (!IsEmptyArgument(1) && !SlotIs(1, "clear")) background = ColorOrUsage(1);
   }
   bool clear = false;
   for (; !IsEmptyArgument(0); Shift())
