@@ -196,7 +196,7 @@ void StartUp() {
   own_environment_segment = platform::PeekWord(platform::ProgramSegment(), 0x2C);
   // DOS's default transfer area lies over the command tail, where the
   // argument texts are.
-  platform::SetDiskTransferAddress(transfer_area);
+  platform::SetDiskTransferAddress(search.transfer_area);
 }
 
 void DispatchAction() {

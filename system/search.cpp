@@ -5,17 +5,12 @@
 #include "text/decimal.h"
 #include "text/text.h"
 
-MAVO_STATE uint8_t transfer_area[128];
-MAVO_STATE SearchPathState search;
+MAVO_STATE SearchState search;
 MAVO_STATE char loop_value[kSearchPathSize];
 
 namespace {
 
-struct SavedSearch {
-  uint8_t area[sizeof transfer_area];
-  SearchPathState path;
-};
-MAVO_STATE SavedSearch saved;
+MAVO_STATE SearchState saved;
 
 const uint8_t kNameOffset = 0x1E;
 const uint8_t kSizeOffset = 0x1A;
@@ -26,7 +21,7 @@ const uint8_t kLastNamePosition = kSearchPathSize - kLongestName - 1;
 // Puts the matched name at the name position. DOS gives at most twelve
 // characters (eight, a dot, three), for which FindFirst left room.
 __attribute__((noinline)) bool TakeName() {
-  CopyText(search.path + search.name_position, reinterpret_cast<const char*>(transfer_area + kNameOffset));
+  CopyText(search.path + search.name_position, reinterpret_cast<const char*>(search.transfer_area + kNameOffset));
   return true;
 }
 
@@ -53,7 +48,7 @@ bool FindFirst(const char* pattern) {
     if (search.name_position > kLastNamePosition) break;
     // A trailing backslash, the pattern's own or the retry's, means "*.*".
     if (length != 0 && path[length - 1] == '\\') CopyText(path + length, "*.*");
-    platform::SetDiskTransferAddress(transfer_area);
+    platform::SetDiskTransferAddress(search.transfer_area);
     // Attribute 0: normal files only, never hidden, system or directories.
     if (platform::FindFirstFile(path, 0)) return TakeName();
     if (HasWildcard(path + search.name_position)) break;
@@ -69,19 +64,17 @@ not_found:
 
 bool FindNext() {
   if (search.path[0] == 0) return false;
-  platform::SetDiskTransferAddress(transfer_area);
+  platform::SetDiskTransferAddress(search.transfer_area);
   return platform::FindNextFile() && TakeName();
 }
 
 void SaveSearch() {
-  __builtin_memcpy(saved.area, transfer_area, sizeof transfer_area);
-  saved.path = search;
+  saved = search;
 }
 
 void RestoreSearch() {
-  __builtin_memcpy(transfer_area, saved.area, sizeof transfer_area);
-  search = saved.path;
-  platform::SetDiskTransferAddress(transfer_area);
+  search = saved;
+  platform::SetDiskTransferAddress(search.transfer_area);
 }
 
 void SetIteration(const char* words, uint8_t count, void (*body)()) {
@@ -100,7 +93,7 @@ void SumFileSizes(const char* pattern, char* destination) {
   if (FindFirst(pattern)) {
     do {
       uint32_t size;
-      __builtin_memcpy(&size, transfer_area + kSizeOffset, sizeof size);
+      __builtin_memcpy(&size, search.transfer_area + kSizeOffset, sizeof size);
       total += size;
     } while (FindNext());
   }

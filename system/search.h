@@ -7,19 +7,19 @@
 
 enum { kSearchPathSize = 64 };
 
-// The program's own disk transfer area; every search makes it current. DOS
-// keeps what it needs to go on with a search in its first 21 bytes; a match
-// leaves the file's size at 1Ah and its name at 1Eh.
-extern uint8_t transfer_area[128];
-
-// The pattern being searched and, after each match, the match's full path:
-// the pattern's directory part as written, then the name. The name part
-// begins at name_position, just after the pattern's last ":" or "\".
-struct SearchPathState {
+// The search in progress. The transfer area is the program's own disk
+// transfer area; every search makes it current. DOS keeps what it needs to
+// go on with a search in its first 21 bytes; a match leaves the file's size
+// at 1Ah and its name at 1Eh. The path is the pattern being searched and,
+// after each match, the match's full path: the pattern's directory part as
+// written, then the name. The name part begins at name_position, just after
+// the pattern's last ":" or "\".
+struct SearchState {
+  uint8_t transfer_area[128];
   char path[kSearchPathSize];
   uint8_t name_position;
 };
-extern SearchPathState search;
+extern SearchState search;
 
 // The current value of a SetIteration: one of its words or a matched path.
 extern char loop_value[kSearchPathSize];

@@ -186,7 +186,7 @@ TEST_F(SearchTest, RestoringMakesTheTransferAreaCurrentAgain) {
   uint8_t elsewhere[128];
   platform::SetDiskTransferAddress(elsewhere);
   RestoreSearch();
-  EXPECT_EQ(sim::machine().transfer_area, static_cast<void*>(transfer_area));
+  EXPECT_EQ(sim::machine().transfer_area, static_cast<void*>(search.transfer_area));
   ASSERT_TRUE(FindNext());
   EXPECT_STREQ(search.path, "B.BAT");
 }
