@@ -35,12 +35,12 @@ bool HasWildcard(const char* text) {
 
 bool FindFirst(const char* pattern) {
   char* path = search.path;
-  uint8_t length = 0;
+  uint16_t length = 0;
   search.name_position = 0;
   for (char c; (c = pattern[length]) != 0;) {
     if (length == kSearchPathSize - 1) goto not_found;
     path[length++] = c;
-    if (c == ':' || c == '\\') search.name_position = length;
+    if (c == ':' || c == '\\') search.name_position = static_cast<uint8_t>(length);
   }
   path[length] = 0;
   for (;;) {
@@ -54,7 +54,7 @@ bool FindFirst(const char* pattern) {
     if (HasWildcard(path + search.name_position)) break;
     // No such file: perhaps a directory. The retry's "*.*" ends the loop.
     path[length++] = '\\';
-    search.name_position = length;
+    search.name_position = static_cast<uint8_t>(length);
   }
 not_found:
   // An empty path marks that no search is open, whatever DOS left behind.
