@@ -8,16 +8,13 @@
 
 namespace {
 
-void Absolute(char* destination, const char*) { AbsoluteDecimal(destination); }
-
 // The operators are one character each, matched exactly, letter case
-// counts; any other operator text adds. The operations are in the order of
-// the characters.
+// counts; any other operator text adds. Each character's place is its
+// operation: add, subtract, multiply, divide, remainder, absolute value.
 const char kOperators[] = "+-*/ma";
-void (*const kOperations[])(char* destination, const char* source) = {
-    AddDecimal, SubtractDecimal, MultiplyDecimal, DivideDecimal, RemainderDecimal, Absolute,
-};
-static_assert(sizeof kOperators - 1 == sizeof kOperations / sizeof kOperations[0], "one operation per operator");
+static_assert(kAddDecimal == 0 && kSubtractDecimal == 1 && kMultiplyDecimal == 2 && kDivideDecimal == 3 &&
+                  kRemainderDecimal == 4 && kAbsoluteDecimal == 5,
+              "the operations in the order of the operator characters");
 
 const char kComplaint[] =
     "\n\rI am sorry! You are too sophisticated for me!"
@@ -65,12 +62,12 @@ void CalcAction() {
   CheckOperand(result);
   CheckOperand(right);
   const char* text = Argument(1);
-  void (*operation)(char*, const char*) = AddDecimal;
+  uint8_t operation = kAddDecimal;
   if (text[0] != 0 && text[1] == 0) {
     for (uint8_t i = 0; kOperators[i] != 0; ++i)
-      if (text[0] == kOperators[i]) operation = kOperations[i];
+      if (text[0] == kOperators[i]) operation = i;
   }
-  operation(result, right);
+  CalculateDecimal(result, right, operation);
   SetVariable("RESULT", result);
   ExitProgram();
 }

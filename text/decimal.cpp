@@ -11,9 +11,8 @@ uint32_t Magnitude(int32_t value) {
   return value < 0 ? 0u - bits : bits;
 }
 
-enum Operation : uint8_t { kAdd, kSubtract, kMultiply, kQuotient, kRemainder };
-
-// One operation on the two texts' values. All arithmetic is done on the
+// One operation on the two texts' values (the absolute value takes the
+// first alone). All arithmetic is done on the
 // unsigned 32 bits, where wrapping is defined. Quotient and remainder of the
 // signed division are taken on the magnitudes (the 386's own 32-bit
 // division); a zero divisor gives the quotient FFFFFFFFh (then negated with
@@ -22,9 +21,10 @@ uint32_t Combine(const char* destination, const char* source, uint8_t operation)
   int32_t left = ParseDecimal(destination);
   int32_t right = ParseDecimal(source);
   uint32_t a = static_cast<uint32_t>(left), b = static_cast<uint32_t>(right);
-  if (operation == kAdd) return a + b;
-  if (operation == kSubtract) return a - b;
-  if (operation == kMultiply) return a * b;
+  if (operation == kAddDecimal) return a + b;
+  if (operation == kSubtractDecimal) return a - b;
+  if (operation == kMultiplyDecimal) return a * b;
+  if (operation == kAbsoluteDecimal) return Magnitude(left);
   uint32_t remainder = 0;
   uint32_t quotient = 0xFFFFFFFFu;
   if (right != 0) {
@@ -33,20 +33,16 @@ uint32_t Combine(const char* destination, const char* source, uint8_t operation)
   }
   if ((left < 0) != (right < 0)) quotient = 0u - quotient;
   if (left < 0) remainder = 0u - remainder;
-  return operation == kRemainder ? remainder : quotient;
+  return operation == kRemainderDecimal ? remainder : quotient;
 }
 
 void Write(uint32_t value, char* destination) {
   FormatDecimal(static_cast<int32_t>(value), destination);
 }
 
-void Operate(char* destination, const char* source, uint8_t operation) {
-  Write(Combine(destination, source, operation), destination);
-}
-
 // The sign of the wrapped difference decides, as a subtract-and-test would.
 __attribute__((noinline)) int32_t Difference(const char* destination, const char* source) {
-  return static_cast<int32_t>(Combine(destination, source, kSubtract));
+  return static_cast<int32_t>(Combine(destination, source, kSubtractDecimal));
 }
 
 }  // namespace
@@ -74,15 +70,9 @@ char* FormatDecimal(int32_t value, char* destination) {
   return end + 1;
 }
 
-void AddDecimal(char* destination, const char* source) { Operate(destination, source, kAdd); }
-
-void SubtractDecimal(char* destination, const char* source) { Operate(destination, source, kSubtract); }
-
-void MultiplyDecimal(char* destination, const char* source) { Operate(destination, source, kMultiply); }
-
-void DivideDecimal(char* destination, const char* source) { Operate(destination, source, kQuotient); }
-
-void RemainderDecimal(char* destination, const char* source) { Operate(destination, source, kRemainder); }
+void CalculateDecimal(char* destination, const char* source, uint8_t operation) {
+  Write(Combine(destination, source, operation), destination);
+}
 
 void IsGreaterDecimal(const char* destination, const char* source) {
   StatusWord = Difference(destination, source) > 0;
@@ -91,7 +81,5 @@ void IsGreaterDecimal(const char* destination, const char* source) {
 void IsLessDecimal(const char* destination, const char* source) {
   StatusWord = Difference(destination, source) < 0;
 }
-
-void AbsoluteDecimal(char* text) { Write(Magnitude(ParseDecimal(text)), text); }
 
 void FormatStatusWord(char* destination) { FormatDecimal(StatusWord, destination); }

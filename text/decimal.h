@@ -14,14 +14,37 @@ int32_t ParseDecimal(const char* text);
 // Writes the value (1 to 11 characters and a NUL); returns the NUL's position.
 char* FormatDecimal(int32_t value, char* destination);
 
-void AddDecimal(char* destination, const char* source);
-void SubtractDecimal(char* destination, const char* source);
-void MultiplyDecimal(char* destination, const char* source);
-void DivideDecimal(char* destination, const char* source);
-void RemainderDecimal(char* destination, const char* source);
+// The operations of CalculateDecimal, which puts the result into the
+// destination. Quotient and remainder truncate toward zero; a zero divisor
+// gives the quotient -1 (1 for a negative dividend) and the remainder 0. The
+// absolute value takes the destination alone.
+enum DecimalOperation : uint8_t {
+  kAddDecimal,
+  kSubtractDecimal,
+  kMultiplyDecimal,
+  kDivideDecimal,
+  kRemainderDecimal,
+  kAbsoluteDecimal,
+};
+void CalculateDecimal(char* destination, const char* source, uint8_t operation);
+
+inline void AddDecimal(char* destination, const char* source) { CalculateDecimal(destination, source, kAddDecimal); }
+inline void SubtractDecimal(char* destination, const char* source) {
+  CalculateDecimal(destination, source, kSubtractDecimal);
+}
+inline void MultiplyDecimal(char* destination, const char* source) {
+  CalculateDecimal(destination, source, kMultiplyDecimal);
+}
+inline void DivideDecimal(char* destination, const char* source) {
+  CalculateDecimal(destination, source, kDivideDecimal);
+}
+inline void RemainderDecimal(char* destination, const char* source) {
+  CalculateDecimal(destination, source, kRemainderDecimal);
+}
+inline void AbsoluteDecimal(char* text) { CalculateDecimal(text, text, kAbsoluteDecimal); }
+
 void IsGreaterDecimal(const char* destination, const char* source);
 void IsLessDecimal(const char* destination, const char* source);
-void AbsoluteDecimal(char* text);
 void FormatStatusWord(char* destination);
 
 #endif  // MAVO_TEXT_DECIMAL_H
