@@ -39,15 +39,13 @@ bool DigitsOverflow(const char* text) {
 }
 
 // An operand must lie within plus or minus one thousand million, both
-// allowed: its digits must fit 32 bits, and the comparisons must find it
-// neither above nor below. Every fault ends the program with the same
-// complaint, so the order of the tests does not show.
+// allowed: its digits must fit 32 bits, and the sign of its wrapped
+// difference from each limit must not put it past that limit. Every fault
+// ends the program with the same complaint, so the order of the tests does
+// not show.
 void CheckOperand(const char* text) {
   if (DigitsOverflow(text)) Complain();
-  IsGreaterDecimal(text, "1000000000");
-  if (StatusWord) Complain();
-  IsLessDecimal(text, "-1000000000");
-  if (StatusWord) Complain();
+  if (DifferenceDecimal(text, "1000000000") > 0 || DifferenceDecimal(text, "-1000000000") < 0) Complain();
 }
 
 }  // namespace

@@ -40,10 +40,6 @@ void Write(uint32_t value, char* destination) {
   FormatDecimal(static_cast<int32_t>(value), destination);
 }
 
-// The sign of the wrapped difference decides, as a subtract-and-test would.
-__attribute__((noinline)) int32_t Difference(const char* destination, const char* source) {
-  return static_cast<int32_t>(Combine(destination, source, kSubtractDecimal));
-}
 
 }  // namespace
 
@@ -74,12 +70,8 @@ void CalculateDecimal(char* destination, const char* source, uint8_t operation) 
   Write(Combine(destination, source, operation), destination);
 }
 
-void IsGreaterDecimal(const char* destination, const char* source) {
-  StatusWord = Difference(destination, source) > 0;
-}
-
-void IsLessDecimal(const char* destination, const char* source) {
-  StatusWord = Difference(destination, source) < 0;
+int32_t DifferenceDecimal(const char* destination, const char* source) {
+  return static_cast<int32_t>(Combine(destination, source, kSubtractDecimal));
 }
 
 void FormatStatusWord(char* destination) { FormatDecimal(StatusWord, destination); }

@@ -43,8 +43,16 @@ inline void RemainderDecimal(char* destination, const char* source) {
 }
 inline void AbsoluteDecimal(char* text) { CalculateDecimal(text, text, kAbsoluteDecimal); }
 
-void IsGreaterDecimal(const char* destination, const char* source);
-void IsLessDecimal(const char* destination, const char* source);
+// The wrapped 32-bit difference of the values; its sign compares them as a
+// subtract-and-test would.
+int32_t DifferenceDecimal(const char* destination, const char* source);
+// The comparisons store 1 or 0 in the status word.
+inline void IsGreaterDecimal(const char* destination, const char* source) {
+  StatusWord = DifferenceDecimal(destination, source) > 0;
+}
+inline void IsLessDecimal(const char* destination, const char* source) {
+  StatusWord = DifferenceDecimal(destination, source) < 0;
+}
 void FormatStatusWord(char* destination);
 
 #endif  // MAVO_TEXT_DECIMAL_H
