@@ -21,10 +21,6 @@ const char kFrameStyles[4][6] = {
     {'\xD5', '\xB8', '\xD4', '\xBE', '\xCD', '\xB3'},  // 4: double edges
 };
 
-const char kOutOfRange[] =
-    "Your values are out of range.\n\r"
-    "The biggest box I can draw is\n\r"
-    "80 columns across by 25 lines down.\n\r";
 
 // Whether the far edge of a frame starting at `first` and reaching `size`
 // further (rows or columns) lies past the last of `limit` rows or columns,
@@ -40,10 +36,7 @@ bool PastTheEdge(int32_t first, int32_t size, uint32_t limit) {
 // drawing loops short whatever the first row or column is.
 bool NoFrame(int32_t size, uint32_t limit) { return static_cast<uint32_t>(size) - 1 >= limit - 1; }
 
-[[noreturn]] void OutOfRange() {
-  PrintMessage(kOutOfRange);
-  ExitProgram();
-}
+[[noreturn]] void OutOfRange() { ShowMessage(kOutOfRangeMessage); }
 
 int32_t NextValue() {
   int32_t value = ParseDecimal(Argument(0));

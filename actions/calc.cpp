@@ -16,10 +16,6 @@ static_assert(kAddDecimal == 0 && kSubtractDecimal == 1 && kMultiplyDecimal == 2
                   kRemainderDecimal == 4 && kAbsoluteDecimal == 5,
               "the operations in the order of the operator characters");
 
-const char kComplaint[] =
-    "\n\rI am sorry! You are too sophisticated for me!"
-    "\n\rI can only handle integers within the range of \xF1 1,000,000,000!"
-    "\n\r\n\rYou had better try another program!\n\r";
 
 // Whether the digits of a number text (after its sign) are worth more than
 // 32 bits hold; such a text would otherwise be read wrapped.
@@ -33,10 +29,7 @@ bool DigitsOverflow(const char* text) {
   return false;
 }
 
-[[noreturn]] void Complain() {
-  PrintMessage(kComplaint);
-  ExitProgram();
-}
+[[noreturn]] void Complain() { ShowMessage(kComplaintMessage); }
 
 // An operand must lie within plus or minus one thousand million, both
 // allowed: its digits must fit 32 bits, and the sign of its wrapped

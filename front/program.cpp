@@ -45,98 +45,114 @@ constexpr char kUsage[] =
     "Please see the documentation for further information.\n\r"
     "Thanks for using MAVO!\n\r";
 
-// The word lists that the program stores in front of the usage screen:
-// the action words, closed by an empty word, then STATUS's words.
+// BOX's answer to a frame that does not fit the screen.
+constexpr char kOutOfRange[] =
+    "Your values are out of range.\n\r"
+    "The biggest box I can draw is\n\r"
+    "80 columns across by 25 lines down.\n\r";
+
+// CALC's answer to an operand it cannot handle.
+constexpr char kComplaint[] =
+    "\n\rI am sorry! You are too sophisticated for me!"
+    "\n\rI can only handle integers within the range of \xF1 1,000,000,000!"
+    "\n\r\n\rYou had better try another program!\n\r";
+
+// The word lists that the program stores in front of its messages: the
+// action words, closed by an empty word, then STATUS's words.
 constexpr char kActionWordList[] = MAVO_ACTIONS(MAVO_ACTION_WORD);
 constexpr char kWordLists[] = MAVO_ACTIONS(MAVO_ACTION_WORD) "\0" MAVO_STATUS_WORDS;
 
-// The usage screen is stored packed by the compiler; only the packed form
-// is in MAVO.COM, right behind the word lists. A stretch of the word lists
-// or of the packed form that appeared before becomes a reference of two
-// bytes: 80h + the stretch's length in packed bytes (3 to 63) + 40h for a
-// distance of 256 or more, then the low byte of how far back the stretch
-// begins (1 to 511). Every other byte is a character of the text, which has
-// none from 80h on. A stretch may hold references itself; each points
-// further back, so unpacking ends.
+// The messages are stored packed by the compiler; only the packed form is
+// in MAVO.COM, right behind the word lists. A stretch of the word lists or
+// of the packed form that appeared before, within the same message, becomes
+// a reference of two bytes: 80h + the stretch's length in packed bytes (3 to
+// 63) + 40h for a distance of 256 or more, then the low byte of how far back
+// the stretch begins (1 to 511). A character of 80h or more is 80h (a
+// reference of no length) and the character. Every other byte is a character
+// of the text. A stretch may hold references itself; each points further
+// back, so unpacking ends.
 constexpr uint8_t kReference = 0x80;
 constexpr uint8_t kFar = 0x40;
 constexpr uint16_t kLongestReference = kFar - 1;
 constexpr uint16_t kFarthestReference = 0x1FF;
 
-// Room for the packing's work; the word lists and the usage screen take far
+// Room for the packing's work; the word lists and the messages take far
 // less.
-constexpr uint16_t kPackingRoom = 1400;
+constexpr uint16_t kPackingRoom = 1600;
 
-struct PackedText {
+// The word lists with their NULs, then the messages in the order of
+// StoredMessage, and where each part begins.
+struct Texts {
   char text[kPackingRoom];
-  uint16_t size;  // the word lists and the packed screen, without a closing NUL
+  uint16_t starts[kStoredMessages + 2];  // the word lists', each message's, the end
 };
 
+constexpr Texts Concatenate() {
+  const char* const parts[] = {kUsage, kOutOfRange, kComplaint};
+  static_assert(sizeof parts / sizeof parts[0] == kStoredMessages, "one text per stored message");
+  Texts all{};
+  uint16_t at = 0;
+  for (; at < sizeof kWordLists; ++at) all.text[at] = kWordLists[at];
+  for (uint16_t k = 0; k < kStoredMessages; ++k) {
+    all.starts[k + 1] = at;
+    for (const char* c = parts[k]; *c != 0; ++c) all.text[at++] = *c;
+  }
+  all.starts[kStoredMessages + 1] = at;
+  return all;
+}
+
 // Greedy: at each place the earlier stretch that saves the most. The word
-// lists (the first `lists` bytes of the text) are copied as they are. A
-// stretch is a run of whole packed bytes (never half a reference): where[i]
-// is the position in the packed form of the text's byte i, or kInside for a
-// byte that a reference covers.
-constexpr PackedText Pack(const char* text, uint16_t lists, uint16_t length) {
+// lists are copied as they are. A stretch is a run of whole packed bytes
+// (never half a reference): where[i] is the position in the packed form of
+// the text's byte i, or kInside for a byte that a reference covers. The
+// starts become positions in the packed form.
+constexpr Texts Pack(const Texts& in) {
   constexpr uint16_t kInside = 0xFFFF;
-  PackedText out{};
+  Texts out{};
   uint16_t where[kPackingRoom + 1] = {};
   uint16_t q = 0;
-  for (; q < lists; ++q) {
+  for (; q < in.starts[1]; ++q) {
     where[q] = q;
-    out.text[q] = text[q];
+    out.text[q] = in.text[q];
   }
-  for (uint16_t i = lists; i < length;) {
-    where[i] = q;
-    uint16_t best_length = 0, best_size = 0, best_from = 0;
-    for (uint16_t s = 0; s < i; ++s) {
-      if (where[s] == kInside || q - where[s] > kFarthestReference) continue;
-      for (uint16_t l = 1; s + l <= i && i + l <= length && text[s + l - 1] == text[i + l - 1]; ++l) {
-        if (where[s + l] == kInside) continue;
-        uint16_t size = static_cast<uint16_t>(where[s + l] - where[s]);
-        if (size <= kLongestReference && size > best_size) {
-          best_size = size;
-          best_length = l;
-          best_from = where[s];
+  for (uint16_t k = 1; k <= kStoredMessages; ++k) {
+    out.starts[k] = q;
+    const uint16_t end = in.starts[k + 1];
+    for (uint16_t i = in.starts[k]; i < end;) {
+      where[i] = q;
+      uint16_t best_length = 0, best_size = 0, best_from = 0;
+      for (uint16_t s = 0; s < i; ++s) {
+        if (where[s] == kInside || q - where[s] > kFarthestReference) continue;
+        for (uint16_t l = 1; s + l <= i && i + l <= end && in.text[s + l - 1] == in.text[i + l - 1]; ++l) {
+          if (where[s + l] == kInside) continue;
+          uint16_t size = static_cast<uint16_t>(where[s + l] - where[s]);
+          if (size <= kLongestReference && size > best_size) {
+            best_size = size;
+            best_length = l;
+            best_from = where[s];
+          }
         }
       }
-    }
-    if (best_size > 2) {
-      uint16_t distance = static_cast<uint16_t>(q - best_from);
-      out.text[q] = static_cast<char>(kReference + (distance > 0xFF ? kFar : 0) + best_size);
-      out.text[q + 1] = static_cast<char>(distance & 0xFF);
-      q = static_cast<uint16_t>(q + 2);
-      for (uint16_t k = 1; k < best_length; ++k) where[i + k] = kInside;
-      i = static_cast<uint16_t>(i + best_length);
-    } else {
-      out.text[q++] = text[i++];
+      if (best_size > 2) {
+        uint16_t distance = static_cast<uint16_t>(q - best_from);
+        out.text[q] = static_cast<char>(kReference + (distance > 0xFF ? kFar : 0) + best_size);
+        out.text[q + 1] = static_cast<char>(distance & 0xFF);
+        q = static_cast<uint16_t>(q + 2);
+        for (uint16_t k2 = 1; k2 < best_length; ++k2) where[i + k2] = kInside;
+        i = static_cast<uint16_t>(i + best_length);
+      } else if (static_cast<uint8_t>(in.text[i]) >= kReference) {
+        out.text[q++] = static_cast<char>(kReference);
+        out.text[q++] = in.text[i++];
+      } else {
+        out.text[q++] = in.text[i++];
+      }
     }
   }
-  out.size = q;
+  out.starts[kStoredMessages + 1] = q;
   return out;
 }
 
-constexpr bool BelowReferences(const char* text) {
-  for (uint16_t i = 0; text[i] != 0; ++i)
-    if (static_cast<uint8_t>(text[i]) >= kReference) return false;
-  return true;
-}
-static_assert(BelowReferences(kUsage), "the usage screen holds a byte of 80h or more");
-
-// The word lists with their NULs, then the usage screen.
-struct ListsAndUsage {
-  char text[sizeof kWordLists + sizeof kUsage - 1];
-};
-
-constexpr ListsAndUsage Concatenate() {
-  ListsAndUsage all{};
-  for (uint16_t i = 0; i < sizeof kWordLists; ++i) all.text[i] = kWordLists[i];
-  for (uint16_t i = 0; i < sizeof kUsage - 1; ++i) all.text[sizeof kWordLists + i] = kUsage[i];
-  return all;
-}
-constexpr ListsAndUsage kListsAndUsage = Concatenate();
-
-constexpr PackedText kPacking = Pack(kListsAndUsage.text, sizeof kWordLists, sizeof kListsAndUsage.text);
+constexpr Texts kPacking = Pack(Concatenate());
 
 template <uint16_t N>
 struct Packed {
@@ -144,40 +160,47 @@ struct Packed {
 };
 
 template <uint16_t N>
-constexpr Packed<N> Trim(const PackedText& packed) {
+constexpr Packed<N> Trim(const Texts& packed) {
   Packed<N> trimmed{};
   for (uint16_t i = 0; i < N; ++i) trimmed.text[i] = packed.text[i];
   return trimmed;
 }
 
-// The word lists and the packed usage screen, as MAVO.COM holds them.
-constexpr Packed<kPacking.size> kStore = Trim<kPacking.size>(kPacking);
+// The word lists and the packed messages, as MAVO.COM holds them, and where
+// each message begins in them.
+constexpr Packed<kPacking.starts[kStoredMessages + 1]> kStore = Trim<kPacking.starts[kStoredMessages + 1]>(kPacking);
 const char* const kActionWords = kStore.text;
-const char* const kPackedUsage = kStore.text + sizeof kWordLists;
+
+const char* const kMessageStarts[kStoredMessages + 1] = {
+    kStore.text + kPacking.starts[1], kStore.text + kPacking.starts[2], kStore.text + kPacking.starts[3],
+    kStore.text + kPacking.starts[4]};
 
 // Sends the unpacked bytes of a stretch of the packed text to the console.
 void Unpack(const char* p, const char* end) {
   while (p != end) {
     uint8_t c = static_cast<uint8_t>(*p++);
-    if (c >= kReference) {
+    if (c == kReference) {
+      c = static_cast<uint8_t>(*p++);  // a character of 80h or more
+    } else if (c > kReference) {
       const char* from = p - 1 - static_cast<uint8_t>(*p);
       if (c & kFar) from -= 0x100;
       ++p;
       Unpack(from, from + (c & kLongestReference));
-    } else {
-      ConsoleOutput(static_cast<char>(c));
+      continue;
     }
+    ConsoleOutput(static_cast<char>(c));
   }
 }
 
-// ShowUsage sends the unpacked bytes straight to the console, where
-// PrintMessage would read a backslash as escape notation: the text has none.
+// The messages go straight to the console, where PrintMessage would read a
+// backslash as escape notation: they have none.
 constexpr bool HasNoBackslash(const char* text) {
   for (uint16_t i = 0; text[i] != 0; ++i)
     if (text[i] == '\\') return false;
   return true;
 }
-static_assert(HasNoBackslash(kUsage), "the usage screen holds a backslash");
+static_assert(HasNoBackslash(kUsage) && HasNoBackslash(kOutOfRange) && HasNoBackslash(kComplaint),
+              "a stored message holds a backslash");
 
 }  // namespace
 
@@ -206,10 +229,10 @@ void DispatchAction() {
   ExitProgram();  // actions end the program themselves
 }
 
-void ShowUsage() {
-  // The text holds no escape notation: its bytes go to the console as they
-  // are, as PrintMessage would send them.
-  Unpack(kPackedUsage, kStore.text + sizeof kStore.text);
+void ShowUsage() { ShowMessage(kUsageScreen); }
+
+void ShowMessage(uint8_t message) {
+  Unpack(kMessageStarts[message], kMessageStarts[message + 1]);
   ExitProgram();
 }
 
