@@ -58,11 +58,11 @@ cpu_checked:
     cld
     movl $_stack_top, %esp
     movw $_bss_start, %di
-    movw $_bss_end, %cx
-    subw %di, %cx
+    movw $_bss_size, %cx
     xorb %al, %al
     rep stosb
-    calll MavoEntry
+    # MavoEntry never returns: a jump does.
+    jmp MavoEntry
 cpu_message:
     .ascii "MAVO needs an 80386 or later processor.\n\r$"
     .code16gcc

@@ -30,6 +30,7 @@ SECTIONS
     *(.bss .bss.*) *(COMMON)
     _bss_end = .;
   }
+  _bss_size = _bss_end - _bss_start;
   . = ALIGN(16);
   _stack_bottom = .;
   . += 1024;
