@@ -19,8 +19,20 @@ const uint8_t kManagerVector = 0x67;
 const uint8_t kNoManager = 0x80;
 const uint8_t kPageShift = 14;  // 16384-byte pages
 
+// The clock's components by their place: year, month and day of the date,
+// hour, minute and second of the time.
+enum : uint8_t { kYear, kMonth, kDay, kHour, kMinute, kSecond };
+
 // A date or time component goes through the status word, as plain digits.
-__attribute__((noinline)) void StoreComponent(uint16_t value, char* text) {
+void StoreClock(char* text, uint8_t place) {
+  uint16_t value;
+  if (place <= kDay) {
+    platform::Date date = platform::GetDate();
+    value = place == kYear ? date.year : place == kMonth ? date.month : date.day;
+  } else {
+    platform::Time time = platform::GetTime();
+    value = place == kHour ? time.hour : place == kMinute ? time.minute : time.second;
+  }
   StatusWord = value;
   FormatStatusWord(text);
 }
@@ -50,7 +62,7 @@ void StoreDisk(char* text) {
 
 void StoreDiskSpace(char* text) { StoreQuery(QueryFreeSpace, text); }
 
-void StoreDom(char* text) { StoreComponent(platform::GetDate().day, text); }
+void StoreDom(char* text) { StoreClock(text, kDay); }
 
 void StoreDow(char* text) {
   StatusWord = platform::GetDate().day_of_week;
@@ -66,15 +78,15 @@ void StoreEmmStatus(char* text) {
 
 void StoreFileSize(char* text) { StoreQuery(SumFileSizes, text); }
 
-void StoreHour(char* text) { StoreComponent(platform::GetTime().hour, text); }
+void StoreHour(char* text) { StoreClock(text, kHour); }
 
-void StoreMinute(char* text) { StoreComponent(platform::GetTime().minute, text); }
+void StoreMinute(char* text) { StoreClock(text, kMinute); }
 
-void StoreMonth(char* text) { StoreComponent(platform::GetDate().month, text); }
+void StoreMonth(char* text) { StoreClock(text, kMonth); }
 
-void StoreSecond(char* text) { StoreComponent(platform::GetTime().second, text); }
+void StoreSecond(char* text) { StoreClock(text, kSecond); }
 
-void StoreYear(char* text) { StoreComponent(platform::GetDate().year, text); }
+void StoreYear(char* text) { StoreClock(text, kYear); }
 
 void QueryFreeSpace(const char* drive_text, char* destination) {
   // Only a letter and a colon name a drive (A = 1); anything else is the
