@@ -51,7 +51,9 @@ void StoreDir(char* text) {
   text[0] = '\\';
   // DOS gives the path without drive and leading backslash, "" for the root.
   platform::GetCurrentDirectory(0, text + 1);
-  CopyText(text + 1 + TextLength(text + 1), "\\");
+  char* end = text + 1 + TextLength(text + 1);
+  end[0] = '\\';
+  end[1] = 0;
 }
 
 void StoreDisk(char* text) {
@@ -73,7 +75,8 @@ void StoreEmmFree(char* text) { QueryEmsFree(text); }
 
 void StoreEmmStatus(char* text) {
   QueryEmsStatus();
-  CopyText(text, StatusWord != 0 ? "F" : "T");
+  text[0] = StatusWord != 0 ? 'F' : 'T';
+  text[1] = 0;
 }
 
 void StoreFileSize(char* text) { StoreQuery(SumFileSizes, text); }
