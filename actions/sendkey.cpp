@@ -10,9 +10,14 @@ void SendKeyAction() {
   // count byte: one blank, then each of arguments 3 to 8 with a blank behind
   // it, then the CR. The arguments come from a 127-byte command line, so
   // they fit.
-  char* end = CopyText(LaunchDraft.tail + 1, " ");
-  for (int slot = 3; slot <= 8; ++slot) end = CopyText(CopyText(end, Argument(slot)), " ");
-  CopyText(end, "\r");
+  char* end = LaunchDraft.tail + 1;
+  *end++ = ' ';
+  for (int slot = 3; slot <= 8; ++slot) {
+    end = CopyText(end, Argument(slot));
+    *end++ = ' ';
+  }
+  end[0] = '\r';
+  end[1] = 0;
   // Runs the program with the feeder in front of the keyboard and ends the
   // program; only a drive name comes back.
   RunProgram(Argument(2), Argument(1));
