@@ -3,6 +3,7 @@
 #include <stdint.h>
 
 #include "console/screen.h"
+#include "text/decimal.h"
 #include "front/arguments.h"
 #include "platform/platform.h"
 
@@ -31,10 +32,9 @@ void PrintMessage(const char* text) {
         ++text;
         c = 0x1B;
       } else if (text[0] == '\\' && IsDigit(text[1])) {
-        ++text;
-        uint16_t value = 0;
-        while (IsDigit(*text)) value = static_cast<uint16_t>(value * 10 + (*text++ - '0'));
-        c = static_cast<char>(value);
+        // The number's low byte, however many digits it has.
+        c = static_cast<char>(ParseDecimal(++text));
+        while (IsDigit(*text)) ++text;
       }
     }
     ConsoleOutput(c);
