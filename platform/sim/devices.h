@@ -92,6 +92,13 @@ Files& files();
 // name cut to 8 characters and the extension to 3, as the file search reads
 // a pattern ("COMMAND COM .com" names COMMAND.COM).
 std::string ShortName(const std::string& part);
+// The full path DOS makes of a path: drive, the drive's current directory
+// when the path does not start at the root, "." and ".." taken out, each
+// part in its 8.3 form, as the file search finds it; from the text alone, so
+// that it serves paths on drives and in directories that do not exist.
+// Empty for a path that leads nowhere (above the root, two backslashes in a
+// row). The file system's own walk reads paths the same way.
+std::string FullPath(const std::string& path);
 
 // ---------------------------------------------------------------------------
 // The expanded-memory manager (platform/sim/ems.cpp). After Reset a working

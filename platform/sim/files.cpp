@@ -124,35 +124,47 @@ int FindChild(int directory, const char name[11]) {
   return -1;
 }
 
-// The drive a path names, or the current drive; advances past "X:".
-int DriveOf(std::string_view path, size_t* p) {
+// The one reading of a path that the file system, the test-facing calls and
+// program execution share. The start: the drive letter the path names (in
+// capitals, whatever character it is) or the current drive's, and whether
+// it starts at the root; gives where its first part starts.
+size_t PathStart(std::string_view path, char* letter, bool* from_root) {
+  size_t p = 0;
+  *letter = static_cast<char>('A' + current_drive);
   if (path.size() >= 2 && path[1] == ':') {
-    *p = 2;
-    char letter = Upper(path[0]);
-    return (letter >= 'A' && letter <= 'Z') ? letter - 'A' : -1;
+    *letter = Upper(path[0]);
+    p = 2;
   }
-  *p = 0;
-  return current_drive;
+  *from_root = p < path.size() && path[p] == '\\';
+  return *from_root ? p + 1 : p;
 }
+
+// Then its parts between backslashes, from *p on: gives the next one and
+// moves *p past it and its backslash; false for the last part, the name,
+// which no backslash follows (empty after a closing backslash). *p is then
+// one past the end.
+bool NextPart(std::string_view path, size_t* p, std::string_view* part) {
+  size_t slash = std::min(path.find('\\', *p), path.size());
+  *part = path.substr(*p, slash - *p);
+  *p = slash + 1;
+  return slash < path.size();
+}
+
+int DriveIndex(char letter) { return (letter >= 'A' && letter <= 'Z') ? letter - 'A' : -1; }
 
 // Walks the directory part of a path the way DOS does: from the root after a
 // leading backslash, otherwise from the drive's current directory; "." and
 // ".." as DOS knows them. Gives the directory and the name part after the
 // last backslash, or false for a drive or directory that does not exist.
 bool Walk(std::string_view path, int* drive, int* directory, std::string_view* name) {
-  size_t p;
-  *drive = DriveOf(path, &p);
+  char letter;
+  bool from_root;
+  size_t p = PathStart(path, &letter, &from_root);
+  *drive = DriveIndex(letter);
   if (*drive < 0 || !drives[*drive].exists) return false;
-  int at = drives[*drive].current;
-  if (p < path.size() && path[p] == '\\') {
-    at = drives[*drive].root;
-    ++p;
-  }
-  for (;;) {
-    size_t slash = path.find('\\', p);
-    if (slash == std::string::npos) break;
-    std::string_view part = path.substr(p, slash - p);
-    p = slash + 1;
+  int at = from_root ? drives[*drive].root : drives[*drive].current;
+  std::string_view part;
+  while (NextPart(path, &p, &part)) {
     if (part == ".") continue;
     if (part == "..") {
       if (entries[at].parent < 0) return false;
@@ -167,7 +179,7 @@ bool Walk(std::string_view path, int* drive, int* directory, std::string_view* n
     at = child;
   }
   *directory = at;
-  *name = path.substr(p);
+  *name = part;
   return true;
 }
 
@@ -195,17 +207,20 @@ Refusal CheckName(std::string_view name) {
 // all_directories every part is a directory on the way.
 Refusal MakeParents(std::string_view path, bool all_directories, int* directory, size_t* name) {
   if (path.size() < 3 || path[1] != ':' || path[2] != '\\') return "not a full path";
-  int drive = Upper(path[0]) - 'A';
-  if (drive < 0 || drive >= 26 || !drives[drive].exists) return "no such drive";
+  char letter;
+  bool from_root;
+  size_t p = PathStart(path, &letter, &from_root);
+  int drive = DriveIndex(letter);
+  if (drive < 0 || !drives[drive].exists) return "no such drive";
   int at = drives[drive].root;
-  size_t p = 3;
   for (;;) {
-    size_t slash = path.find('\\', p);
-    if (slash == std::string_view::npos) {
-      if (!all_directories) break;
-      slash = path.size();
+    size_t start = p;
+    std::string_view part;
+    bool more = NextPart(path, &p, &part);
+    if (!more && !all_directories) {
+      p = start;
+      break;
     }
-    std::string_view part = path.substr(p, slash - p);
     if (Refusal refusal = CheckName(part)) return refusal;
     char key[11];
     ToTemplate(part, key);
@@ -213,8 +228,7 @@ Refusal MakeParents(std::string_view path, bool all_directories, int* directory,
     if (child < 0) child = NewEntry(key, attribute::kDirectory, 0, at);
     if (!IsDirectory(child)) return "a file stands in the way";
     at = child;
-    p = slash + 1;
-    if (p > path.size()) break;
+    if (!more) break;
   }
   *directory = at;
   *name = p;
@@ -302,6 +316,39 @@ std::string ShortName(const std::string& part) {
   char key[11];
   ToTemplate(part, key);
   return DisplayName(key);
+}
+
+std::string FullPath(const std::string& path) {
+  std::string text;
+  for (char c : path) text.push_back(Upper(c));
+  char drive;
+  bool from_root;
+  size_t p = PathStart(text, &drive, &from_root);
+  std::vector<std::string> parts;
+  std::string_view part;
+  if (!from_root) {
+    std::string current = the_files.CurrentDirectory(drive);
+    size_t q = 0;
+    for (bool more = !current.empty(); more;) {
+      more = NextPart(current, &q, &part);
+      parts.emplace_back(part);
+    }
+  }
+  for (bool more = true; more;) {
+    more = NextPart(text, &p, &part);
+    if (part == "..") {
+      if (parts.empty()) return "";
+      parts.pop_back();
+    } else if (part.empty() && more) {
+      return "";  // two backslashes in a row
+    } else if (part != ".") {
+      parts.push_back(ShortName(std::string(part)));
+    }
+  }
+  std::string full(1, drive);
+  full += ":";
+  for (const std::string& part : parts) full += "\\" + part;
+  return full;
 }
 
 void ResetFiles() {

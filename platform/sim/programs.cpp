@@ -14,55 +14,6 @@ Programs the_programs;
 std::map<std::string, Child> children;
 std::set<std::string> damaged;
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c; }
-
-// The full path DOS makes of a program path: drive, the drive's current
-// directory when the path does not start at the root, "." and ".." taken
-// out, each part in its 8.3 form, as the file search finds it. Empty for a
-// path that leads nowhere.
-std::string FullPath(const std::string& path) {
-  std::string text;
-  for (char c : path) text.push_back(Upper(c));
-  char drive;
-  size_t p = 0;
-  if (text.size() >= 2 && text[1] == ':') {
-    drive = text[0];
-    p = 2;
-  } else {
-    drive = files().CurrentDriveLetter();
-  }
-  std::vector<std::string> parts;
-  if (p >= text.size() || text[p] != '\\') {
-    std::string current = files().CurrentDirectory(drive);
-    size_t start = 0;
-    while (!current.empty() && start <= current.size()) {
-      size_t slash = std::min(current.find('\\', start), current.size());
-      parts.push_back(current.substr(start, slash - start));
-      start = slash + 1;
-    }
-  } else {
-    ++p;
-  }
-  for (;;) {
-    size_t slash = std::min(text.find('\\', p), text.size());
-    std::string part = text.substr(p, slash - p);
-    if (part == "..") {
-      if (parts.empty()) return "";
-      parts.pop_back();
-    } else if (part.empty() && slash < text.size()) {
-      return "";  // two backslashes in a row
-    } else if (part != ".") {
-      parts.push_back(ShortName(part));
-    }
-    if (slash == text.size()) break;
-    p = slash + 1;
-  }
-  std::string full(1, drive);
-  full += ":";
-  for (const std::string& part : parts) full += "\\" + part;
-  return full;
-}
-
 std::vector<uint8_t> Bytes(const uint8_t* at, size_t count) { return std::vector<uint8_t>(at, at + count); }
 
 }  // namespace
