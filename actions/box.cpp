@@ -6,7 +6,6 @@
 #include "front/arguments.h"
 #include "front/exit.h"
 #include "text/decimal.h"
-#include "text/text.h"
 
 namespace {
 
