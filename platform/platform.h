@@ -158,8 +158,7 @@ void VideoService(VideoRegisters& registers);
 // The keyboard service (interrupt 16h) as the keystroke feeder hooks it.
 
 // The far address of the feeder's interrupt 16h entry. The entry serves
-// functions 00h/10h through FeederRead and 01h/11h through FeederCheck, and
-// passes every other function on to the handler saved in the feeder's
+// functions 00h, 01h, 10h and 11h through FeederAnswer, and passes every other function on to the handler saved in the feeder's
 // previous-handler pointer.
 FarPointer FeederEntryAddress();
 
@@ -191,15 +190,14 @@ extern "C" [[noreturn]] void ResidentRun();
 extern uint16_t own_environment_segment;
 
 // The keystroke feeder's work, called by the platform's interrupt 16h entry
-// for the read (00h, 10h) and check (01h, 11h) functions (defined by the
-// program, system/feeder.cpp). The low word of the result is the key code for
+// with the function number for the read (00h, 10h) and check (01h, 11h)
+// functions (defined by the program, system/feeder.cpp). The low word of the result is the key code for
 // AX; kFeederKey is set when a key is handed out or reported available (the
 // check's zero flag is then clear). kFeederPassOn asks the entry to hand the
 // request to PreviousHandler instead, untouched: the key string holds no key
 // any more, and the feeder has gone out.
 enum : uint32_t { kFeederKey = 0x10000, kFeederPassOn = 0x20000 };
-extern "C" uint32_t FeederRead();
-extern "C" uint32_t FeederCheck();
+extern "C" uint32_t FeederAnswer(uint8_t function);
 
 // The keyboard handler that was current when the feeder went in; 0000:0000
 // until then. The feeder's interrupt entry jumps through it.

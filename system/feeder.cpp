@@ -24,8 +24,8 @@ MAVO_RESIDENT bool FeederIsCurrent() { return platform::SameFarPointer(KeyboardV
 // kPause. *next receives the position just after it. A backslash takes the
 // backslash after it, or the run of digits after it (possibly none, giving
 // 0000h); the byte that ends the run is not taken, so the NUL is never
-// passed.
-MAVO_RESIDENT uint16_t TokenAt(uint16_t position, uint16_t* next) {
+// passed. Kept a call: inlined, it makes the feeder larger.
+__attribute__((noinline)) MAVO_RESIDENT uint16_t TokenAt(uint16_t position, uint16_t* next) {
   const char* p = KeyString + position;
   uint16_t code = static_cast<uint8_t>(*p++);
   if (code == '\\') {
@@ -65,26 +65,28 @@ MAVO_RESIDENT void RemoveFeeder() {
   platform::SetInterruptVector(kKeyboardInterrupt, PreviousHandler);
 }
 
-MAVO_RESIDENT uint32_t FeederRead() {
-  uint16_t code;
-  do {
+// A read (function bit 0 clear) never waits: it steps over pauses and takes
+// the key; when that was the last, the previous handler answers from the next
+// request on. A check (bit 0 set) leaves the key in place; a pause answers
+// "no key" to 256 checks, and the 256th also passes it.
+MAVO_RESIDENT uint32_t FeederAnswer(uint8_t function) {
+  bool check = function & 1;
+  for (;;) {
     if (KeyString[KeyPosition] == 0) return PassOn();
-    code = TokenAt(KeyPosition, &KeyPosition);
-    // A read never waits: it steps over pauses.
-    if (code == kPause) PauseCounter = 0;
-  } while (code == kPause);
-  // The last key goes out: from the next request on the previous handler
-  // answers.
-  if (KeyString[KeyPosition] == 0) platform::SetInterruptVector(kKeyboardInterrupt, PreviousHandler);
-  return kFeederKey | code;
-}
-
-MAVO_RESIDENT uint32_t FeederCheck() {
-  if (KeyString[KeyPosition] == 0) return PassOn();
-  uint16_t next;
-  uint16_t code = TokenAt(KeyPosition, &next);
-  if (code != kPause) return kFeederKey | code;
-  // A pause answers "no key" to 256 checks; the 256th also passes it.
-  if (--PauseCounter == 0) KeyPosition = next;
-  return 0;
+    uint16_t next;
+    uint16_t code = TokenAt(KeyPosition, &next);
+    if (code != kPause) {
+      if (!check) {
+        KeyPosition = next;
+        if (KeyString[next] == 0) platform::SetInterruptVector(kKeyboardInterrupt, PreviousHandler);
+      }
+      return kFeederKey | code;
+    }
+    if (check) {
+      if (--PauseCounter == 0) KeyPosition = next;
+      return 0;
+    }
+    PauseCounter = 0;
+    KeyPosition = next;
+  }
 }

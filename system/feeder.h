@@ -23,7 +23,7 @@ void InstallFeeder(const char* keys);
 // Takes the feeder out if it is still the current keyboard handler.
 void RemoveFeeder();
 
-// The handler's work, FeederRead and FeederCheck, and the way back,
+// The handler's work, FeederAnswer, and the way back,
 // PreviousHandler, are declared with the platform, which calls and reads them.
 
 #endif  // MAVO_SYSTEM_FEEDER_H

@@ -89,12 +89,9 @@ feeder_entry:
     movw %bx, %ss
     movl $feeder_stack+320, %esp
     cld
-    testb $1, %ah
-    jnz 2f
-    calll FeederRead
-    jmp 3f
-2:  calll FeederCheck
-3:  lssl %cs:feeder_saved_stack, %esp
+    movb %ah, %al
+    calll FeederAnswer
+    lssl %cs:feeder_saved_stack, %esp
     movl %eax, feeder_result
     popw %gs
     popw %fs

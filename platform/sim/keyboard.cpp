@@ -59,7 +59,7 @@ uint16_t KeyboardServiceAt(platform::FarPointer vector, uint8_t function, bool* 
   // hand them on; every other function goes straight to the previous handler.
   if (platform::SameFarPointer(vector, platform::FeederEntryAddress())) {
     if ((function & 0xEE) == 0) {
-      uint32_t result = (function & 1) ? FeederCheck() : FeederRead();
+      uint32_t result = FeederAnswer(function);
       if (!(result & kFeederPassOn)) {
         if ((function & 1) && zero_flag) *zero_flag = !(result & kFeederKey);
         return static_cast<uint16_t>(result);
