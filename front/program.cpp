@@ -105,11 +105,22 @@ constexpr Texts Concatenate() {
 // lists are copied as they are. A stretch is a run of whole packed bytes
 // (never half a reference): where[i] is the position in the packed form of
 // the text's byte i, or kInside for a byte that a reference covers. The
-// starts become positions in the packed form.
+// starts become positions in the packed form. The search goes back through
+// the earlier places of the same byte only (previous[], kNone at the first),
+// which keeps the compiler's work within its limits.
 constexpr Texts Pack(const Texts& in) {
   constexpr uint16_t kInside = 0xFFFF;
+  constexpr uint16_t kNone = 0xFFFF;
   Texts out{};
   uint16_t where[kPackingRoom + 1] = {};
+  uint16_t previous[kPackingRoom] = {};
+  uint16_t last[256] = {};
+  for (uint16_t& place : last) place = kNone;
+  for (uint16_t i = 0; i < in.starts[kStoredMessages + 1]; ++i) {
+    uint8_t byte = static_cast<uint8_t>(in.text[i]);
+    previous[i] = last[byte];
+    last[byte] = i;
+  }
   uint16_t q = 0;
   for (; q < in.starts[1]; ++q) {
     where[q] = q;
@@ -121,8 +132,10 @@ constexpr Texts Pack(const Texts& in) {
     for (uint16_t i = in.starts[k]; i < end;) {
       where[i] = q;
       uint16_t best_length = 0, best_size = 0, best_from = 0;
-      for (uint16_t s = 0; s < i; ++s) {
-        if (where[s] == kInside || q - where[s] > kFarthestReference) continue;
+      // Back from here to the farthest reach (where[] grows with the text).
+      for (uint16_t s = previous[i]; s != kNone; s = previous[s]) {
+        if (where[s] == kInside) continue;
+        if (q - where[s] > kFarthestReference) break;
         for (uint16_t l = 1; s + l <= i && i + l <= end && in.text[s + l - 1] == in.text[i + l - 1]; ++l) {
           if (where[s + l] == kInside) continue;
           uint16_t size = static_cast<uint16_t>(where[s + l] - where[s]);
