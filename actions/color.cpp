@@ -37,9 +37,7 @@ __attribute__((noinline)) int ColorOrUsage(int slot) {
 // the attribute code. The codes are a digit and ";", so that is a value of
 // exactly the code's digit; without an attribute no value can match.
 void DropAttribute() {
-  SaveSearch();
   if (loop_value[0] == attribute_code[0] && loop_value[1] == 0) Shift();
-  RestoreSearch();
 }
 
 }  // namespace

@@ -34,19 +34,15 @@ MAVO_STATE uint8_t entry;
 MAVO_STATE const char* entry_word;
 
 void ClearVariable() {
-  SaveSearch();
   SetVariable(loop_value, "");
-  RestoreSearch();
 }
 
 void StoreIfChosen() {
-  SaveSearch();
   if (TextEqualIgnoreCase(Argument(1), loop_value)) {
     TextBuffer text;
     kStatusValues[entry](text);
     SetVariable(entry_word, text);
   }
-  RestoreSearch();
 }
 
 }  // namespace

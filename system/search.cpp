@@ -82,7 +82,9 @@ void SetIteration(const char* words, uint8_t count, void (*body)()) {
     bool found = FindFirst(words);
     do {
       CopyText(loop_value, found ? search.path : words);
+      SaveSearch();
       body();
+      RestoreSearch();
     } while (FindNext());
     words += TextLength(words) + 1;
   }

@@ -43,8 +43,9 @@ void RestoreSearch();
 // For each of count words (NUL-terminated texts laid end to end), runs the
 // body once for every file that the word matches as a pattern, with the
 // match's path in loop_value, or once with the word itself when it matches
-// nothing. A body brackets its work with SaveSearch and RestoreSearch, and
-// runs no SetIteration of its own.
+// nothing. The search is put aside around each run of the body (SaveSearch,
+// RestoreSearch), so the body may search for itself; it runs no
+// SetIteration of its own.
 void SetIteration(const char* words, uint8_t count, void (*body)());
 
 // Writes the total size of the normal files that match the pattern, low 32
