@@ -1,4 +1,5 @@
 #include "actions/actions.h"
+#include "actions/status_words.h"
 #include "console/message.h"
 #include "env/variable.h"
 #include "front/arguments.h"
@@ -59,6 +60,6 @@ void CalcAction() {
       if (text[0] == kOperators[i]) operation = i;
   }
   CalculateDecimal(result, right, operation);
-  SetVariable("RESULT", result);
+  SetVariable(MAVO_RESULT_VARIABLE, result);
   ExitProgram();
 }

@@ -1,4 +1,5 @@
 #include "actions/actions.h"
+#include "actions/status_words.h"
 #include "console/message.h"
 #include "env/variable.h"
 #include "front/arguments.h"
@@ -36,7 +37,7 @@ const char* ReadLine(LineInput& line) {
 // none is named). An empty line removes the variable.
 void GetStringAction() {
   // Printing shifts the table; the name's text stays where it is.
-  const char* name = IsEmptyArgument(1) ? "string" : Argument(1);
+  const char* name = IsEmptyArgument(1) ? MAVO_STRING_VARIABLE : Argument(1);
   PrintArguments(2, " ");
   LineInput line;
   SetVariable(name, ReadLine(line));

@@ -28,4 +28,9 @@
 // whose text refers back into it (front/program.cpp).
 extern const char* const kStatusWords;
 
+// The variables of CALC and GETSTRING, which the list ends with, by their
+// place in it (SetVariable stores a name in capitals).
+#define MAVO_RESULT_VARIABLE (kStatusWords + sizeof MAVO_STATUS_WORDS - sizeof "result\0string")
+#define MAVO_STRING_VARIABLE (kStatusWords + sizeof MAVO_STATUS_WORDS - sizeof "string")
+
 #endif  // MAVO_ACTIONS_STATUS_WORDS_H
