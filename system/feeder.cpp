@@ -41,7 +41,7 @@ __attribute__((noinline)) MAVO_RESIDENT uint16_t TokenAt(uint16_t position, uint
 }
 
 // No key is left: the feeder goes out and the previous handler answers.
-__attribute__((noinline)) MAVO_RESIDENT uint32_t PassOn() {
+MAVO_RESIDENT uint32_t PassOn() {
   RemoveFeeder();
   return kFeederPassOn;
 }
