@@ -239,7 +239,8 @@ void DispatchAction() {
   int action = WordIndex(Argument(0), kActionWords);
   if (action == kNoWord) ShowUsage();
   kActions[action]();
-  ExitProgram();  // actions end the program themselves
+  // Every action is declared [[noreturn]] and ends the program itself.
+  __builtin_unreachable();
 }
 
 void ShowUsage() { ShowMessage(kUsageScreen); }
