@@ -24,17 +24,18 @@ inline uint16_t CodeSegment() {
 }
 
 // int 21h with AX in, AX out, and DX in where the function takes it (a byte
-// or a near address); BX, CX and DX may come back changed. True when DOS
+// or a near address); CX and DX may come back changed. DOS keeps BX in the
+// functions called this way, which return nothing there. True when DOS
 // cleared the carry flag.
 inline bool Int21(uint16_t& ax) {
   bool carry;
-  asm volatile("int $0x21" : "+a"(ax), "=@ccc"(carry) : : "memory", "ebx", "ecx", "edx");
+  asm volatile("int $0x21" : "+a"(ax), "=@ccc"(carry) : : "memory", "ecx", "edx");
   return !carry;
 }
 
 inline bool Int21(uint16_t& ax, uint16_t dx) {
   bool carry;
-  asm volatile("int $0x21" : "+a"(ax), "=@ccc"(carry), "+d"(dx) : : "memory", "ebx", "ecx");
+  asm volatile("int $0x21" : "+a"(ax), "=@ccc"(carry), "+d"(dx) : : "memory", "ecx");
   return !carry;
 }
 
