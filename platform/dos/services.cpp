@@ -144,10 +144,20 @@ Date GetDate() {
 }
 
 Time GetTime() {
-  uint16_t ax = 0x2C00, cx, dx;
-  asm volatile("int $0x21" : "+a"(ax), "=c"(cx), "=d"(dx) : : "memory", "cc");
-  return Time{static_cast<uint8_t>(cx >> 8), static_cast<uint8_t>(cx), static_cast<uint8_t>(dx >> 8),
-              static_cast<uint8_t>(dx)};
+  // DOS gives the hour in CH, the minute in CL, the second in DH and the
+  // hundredths in DL: each pair swapped, the two words are the Time.
+  uint16_t ax = 0x2C00;
+  uint32_t packed;
+  asm volatile(
+      "int $0x21\n\t"
+      "xchgb %%ch, %%cl\n\t"
+      "xchgb %%dh, %%dl\n\t"
+      "shll $16, %%edx\n\t"
+      "movw %%cx, %%dx"
+      : "+a"(ax), "=d"(packed) : : "ecx", "memory", "cc");
+  Time time;
+  __builtin_memcpy(&time, &packed, sizeof time);
+  return time;
 }
 
 DiskFree GetDiskFreeSpace(uint8_t drive) {
