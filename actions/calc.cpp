@@ -39,7 +39,8 @@ bool DigitsOverflow(const char* text) {
 // not show.
 void CheckOperand(const char* text) {
   if (DigitsOverflow(text)) Complain();
-  if (DifferenceDecimal(text, "1000000000") > 0 || DifferenceDecimal(text, "-1000000000") < 0) Complain();
+  uint32_t value = static_cast<uint32_t>(ParseDecimal(text));
+  if (static_cast<int32_t>(value - 1000000000u) > 0 || static_cast<int32_t>(value + 1000000000u) < 0) Complain();
 }
 
 }  // namespace
