@@ -1,6 +1,5 @@
 #include "actions/actions.h"
 #include "actions/status_words.h"
-#include "console/message.h"
 #include "env/variable.h"
 #include "front/arguments.h"
 #include "front/exit.h"
