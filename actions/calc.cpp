@@ -16,29 +16,23 @@ static_assert(kAddDecimal == 0 && kSubtractDecimal == 1 && kMultiplyDecimal == 2
                   kRemainderDecimal == 4 && kAbsoluteDecimal == 5,
               "the operations in the order of the operator characters");
 
-
-// Whether the digits of a number text (after its sign) are worth more than
-// 32 bits hold; such a text would otherwise be read wrapped.
-bool DigitsOverflow(const char* text) {
-  if (*text == '-' || *text == '+') ++text;
-  uint32_t value = 0;
-  for (; *text >= '0' && *text <= '9'; ++text) {
-    uint32_t digit = static_cast<uint32_t>(*text - '0');
-    if (__builtin_mul_overflow(value, 10u, &value) || __builtin_add_overflow(value, digit, &value)) return true;
-  }
-  return false;
-}
-
 [[noreturn]] void Complain() { ShowMessage(kComplaintMessage); }
 
 // An operand must lie within plus or minus one thousand million, both
-// allowed: its digits must fit 32 bits, and the sign of its wrapped
-// difference from each limit must not put it past that limit. Every fault
-// ends the program with the same complaint, so the order of the tests does
-// not show.
+// allowed: its digits must fit 32 bits (a larger text would be read
+// wrapped), and the sign of the value's wrapped difference from each limit
+// must not put it past that limit. The value is read as ParseDecimal reads
+// it. Every fault ends the program with the same complaint, so the order of
+// the tests does not show.
 void CheckOperand(const char* text) {
-  if (DigitsOverflow(text)) Complain();
-  uint32_t value = static_cast<uint32_t>(ParseDecimal(text));
+  bool negative = *text == '-';
+  if (negative || *text == '+') ++text;
+  uint32_t value = 0;
+  for (; *text >= '0' && *text <= '9'; ++text) {
+    uint32_t digit = static_cast<uint32_t>(*text - '0');
+    if (__builtin_mul_overflow(value, 10u, &value) || __builtin_add_overflow(value, digit, &value)) Complain();
+  }
+  if (negative) value = 0u - value;
   if (static_cast<int32_t>(value - 1000000000u) > 0 || static_cast<int32_t>(value + 1000000000u) < 0) Complain();
 }
 
