@@ -59,6 +59,17 @@ def symbols(elf, nm):
     return table
 
 
+def instructions(objdump, elf, section):
+    """The section's disassembly as (address, text) pairs, symbol names left
+    out of the text; a line that is no instruction gives an empty text."""
+    out = subprocess.run([objdump, '-d', '-j', section, '-M', 'i8086', elf],
+                         check=True, capture_output=True, text=True).stdout
+    for line in out.splitlines():
+        match = LINE.match(line)
+        if match:
+            yield int(match.group(1), 16), re.sub(r'\s+<[^>]*>', '', match.group(3)).strip()
+
+
 def find(table, name):
     for address, entries in table.items():
         for _, symbol in entries:
@@ -90,16 +101,9 @@ def main():
                 if kind in 'bBdDrRtT' and not name.startswith('_'):
                     outside.setdefault(address, name)
 
-    out = subprocess.run([options.objdump, '-d', '-j', '.resident', '-M', 'i8086', options.elf],
-                         check=True, capture_output=True, text=True).stdout
     failures = []
     count = 0
-    for line in out.splitlines():
-        match = LINE.match(line)
-        if not match:
-            continue
-        address = int(match.group(1), 16)
-        text = re.sub(r'\s+<[^>]*>', '', match.group(3)).strip()
+    for address, text in instructions(options.objdump, options.elf, '.resident'):
         if not text or text.startswith('(bad)'):
             if text:
                 failures.append('%04X  %s: not an instruction' % (address, text))
@@ -139,14 +143,7 @@ def main():
     for address, entries in table.items():
         for _, name in entries:
             names.setdefault(address, name)
-    out = subprocess.run([options.objdump, '-d', '-j', '.text', '-M', 'i8086', options.elf],
-                         check=True, capture_output=True, text=True).stdout
-    for line in out.splitlines():
-        match = LINE.match(line)
-        if not match:
-            continue
-        address = int(match.group(1), 16)
-        text = re.sub(r'\s+<[^>]*>', '', match.group(3)).strip()
+    for address, text in instructions(options.objdump, options.elf, '.text'):
         branch = BRANCH.match(text)
         if branch and not branch.group(2):
             target = int(branch.group(3), 16)

@@ -25,12 +25,8 @@
         mov ax, cs
         movzx eax, ax
         call decimal
-        mov word [di], 0A0Dh
-        add di, 2
-        mov cx, di
-        sub cx, text
         mov dx, text
-        jmp print_done
+        jmp print_line_done
 
 ; Copies the text at SI to DI, without its NUL; keeps EAX, the figure that
 ; comes next.

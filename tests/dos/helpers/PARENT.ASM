@@ -13,12 +13,8 @@
         pop es
         mov di, text + 7
         call decimal
-        mov word [di], 0A0Dh
-        add di, 2
-        mov cx, di
-        sub cx, text
         mov dx, text
-        jmp print_done
+        jmp print_line_done
 
 %include "DOSLIB.INC"
 

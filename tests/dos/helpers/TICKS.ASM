@@ -49,12 +49,8 @@ measure:
 .out:   mov dword [di], 'out '
         add di, 4
         call decimal
-.write: mov word [di], 0A0Dh
-        add di, 2
-        mov cx, di
-        sub cx, text
-        mov dx, text
-        jmp print_done
+.write: mov dx, text
+        jmp print_line_done
 
 %include "DOSLIB.INC"
 
