@@ -11,6 +11,11 @@
 
 // Ends the program with exit code 0.
 [[noreturn]] void ExitProgram();
+
+// The exit code of a run that did nothing because the machine cannot carry
+// it: too old a processor, too little memory.
+constexpr uint8_t kRefusedExitCode = 1;
+
 // Shows the usage screen and ends the program.
 [[noreturn]] void ShowUsage();
 

@@ -227,8 +227,11 @@ void RunProgramMain() {
 void StartUp() {
   ParseCommandTail();
   // Keep the prefix, the image, the data and the stack; give the rest back
-  // for a larger environment block and for child programs.
-  platform::ResizeMemory(platform::ProgramSegment(), platform::ProgramParagraphs());
+  // for a larger environment block and for child programs. The block holds
+  // that much (the entry code checked), so DOS refuses only when its chain
+  // of blocks is damaged: then nothing is done.
+  if (!platform::ResizeMemory(platform::ProgramSegment(), platform::ProgramParagraphs()))
+    platform::Terminate(kRefusedExitCode);
   own_environment_segment = platform::PeekWord(platform::ProgramSegment(), 0x2C);
   // DOS's default transfer area lies over the command tail, where the
   // argument texts are.

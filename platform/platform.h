@@ -158,9 +158,24 @@ void VideoService(VideoRegisters& registers);
 // The keyboard service (interrupt 16h) as the keystroke feeder hooks it.
 
 // The far address of the feeder's interrupt 16h entry. The entry serves
-// functions 00h, 01h, 10h and 11h through FeederAnswer, and passes every other function on to the handler saved in the feeder's
-// previous-handler pointer.
+// functions 00h, 01h, 10h and 11h through FeederAnswer, and passes every
+// other function on to the handler saved in the feeder's previous-handler
+// pointer. When FeederAnswer asks it to (kFeederOut), the entry takes the
+// feeder out of the keyboard vector itself: it writes the vector table with
+// interrupts off and calls no DOS service, since DOS may be the caller.
 FarPointer FeederEntryAddress();
+
+// The far addresses of the Ctrl-C (interrupt 23h) and critical-error
+// (interrupt 24h) entries that stand in front of the caller's handlers while
+// the feeder is in. Both take the feeder out of the keyboard vector, the
+// same way, before DOS can end the program: the Ctrl-C entry always, and
+// then hands over to the handler in the prefix (offset 0Eh) untouched, which
+// decides; the critical-error entry calls the handler in the prefix (offset
+// 12h) and takes the feeder out when the answer ends the program (Abort, or
+// an answer DOS does not allow for the error). DOS puts both vectors back
+// from the prefix when the program ends, however it ends.
+FarPointer BreakEntryAddress();
+FarPointer CriticalErrorEntryAddress();
 
 // ---------------------------------------------------------------------------
 // The expanded-memory manager (interrupt 67h).
@@ -191,12 +206,14 @@ extern uint16_t own_environment_segment;
 
 // The keystroke feeder's work, called by the platform's interrupt 16h entry
 // with the function number for the read (00h, 10h) and check (01h, 11h)
-// functions (defined by the program, system/feeder.cpp). The low word of the result is the key code for
-// AX; kFeederKey is set when a key is handed out or reported available (the
-// check's zero flag is then clear). kFeederPassOn asks the entry to hand the
-// request to PreviousHandler instead, untouched: the key string holds no key
-// any more, and the feeder has gone out.
-enum : uint32_t { kFeederKey = 0x10000, kFeederPassOn = 0x20000 };
+// functions (defined by the program, system/feeder.cpp). The low word of
+// the result is the key code for AX; kFeederKey is set when a key is handed
+// out or reported available (the check's zero flag is then clear).
+// kFeederPassOn asks the entry to hand the request to PreviousHandler
+// instead, untouched. kFeederOut asks the entry to take the feeder out of
+// the keyboard vector before it answers: the key string holds no key any
+// more.
+enum : uint32_t { kFeederKey = 0x10000, kFeederPassOn = 0x20000, kFeederOut = 0x40000 };
 extern "C" uint32_t FeederAnswer(uint8_t function);
 
 // The keyboard handler that was current when the feeder went in; 0000:0000

@@ -40,12 +40,6 @@ __attribute__((noinline)) MAVO_RESIDENT uint16_t TokenAt(uint16_t position, uint
   return code;
 }
 
-// No key is left: the feeder goes out and the previous handler answers.
-MAVO_RESIDENT uint32_t PassOn() {
-  RemoveFeeder();
-  return kFeederPassOn;
-}
-
 }  // namespace
 
 MAVO_RESIDENT void InstallFeeder(const char* keys) {
@@ -56,6 +50,12 @@ MAVO_RESIDENT void InstallFeeder(const char* keys) {
   KeyString = keys;
   KeyPosition = 0;
   PauseCounter = 0;
+  // However DOS ends the program from here on (a Ctrl-C it acts on during
+  // one of the program's own calls, a critical error answered Abort), these
+  // two take the feeder out first. They go in before it; DOS puts them back
+  // from the prefix when the program ends.
+  platform::SetInterruptVector(0x23, platform::BreakEntryAddress());
+  platform::SetInterruptVector(0x24, platform::CriticalErrorEntryAddress());
   platform::SetInterruptVector(kKeyboardInterrupt, platform::FeederEntryAddress());
 }
 
@@ -66,21 +66,25 @@ MAVO_RESIDENT void RemoveFeeder() {
 }
 
 // A read (function bit 0 clear) never waits: it steps over pauses and takes
-// the key; when that was the last, the previous handler answers from the next
-// request on. A check (bit 0 set) leaves the key in place; a pause answers
-// "no key" to 256 checks, and the 256th also passes it.
+// the key; when that was the last, the feeder goes out and the previous
+// handler answers from the next request on. A check (bit 0 set) leaves the
+// key in place; a pause answers "no key" to 256 checks, and the 256th also
+// passes it. With no key left, the feeder goes out and the previous handler
+// answers this request too. The entry takes the feeder out (kFeederOut):
+// this runs inside the keyboard service, where DOS may not be called.
 MAVO_RESIDENT uint32_t FeederAnswer(uint8_t function) {
   bool check = function & 1;
   for (;;) {
-    if (KeyString[KeyPosition] == 0) return PassOn();
+    if (KeyString[KeyPosition] == 0) return kFeederPassOn | kFeederOut;
     uint16_t next;
     uint16_t code = TokenAt(KeyPosition, &next);
     if (code != kPause) {
+      uint32_t answer = kFeederKey | code;
       if (!check) {
         KeyPosition = next;
-        if (KeyString[next] == 0) platform::SetInterruptVector(kKeyboardInterrupt, PreviousHandler);
+        if (KeyString[next] == 0) answer |= kFeederOut;
       }
-      return kFeederKey | code;
+      return answer;
     }
     if (check) {
       if (--PauseCounter == 0) KeyPosition = next;

@@ -89,6 +89,7 @@ TEST(FeederTest, ReadsHandOutTheKeysOfTheStringAndTheLastTakesTheFeederOut) {
       EXPECT_EQ(Read(), c.codes[i]) << c.keys << " read " << i;
     }
     EXPECT_TRUE(BiosIn()) << c.keys;
+    EXPECT_EQ(M().dos_calls_in_handler, 0) << c.keys << ": the entry takes the feeder out without DOS";
     EXPECT_EQ(Read(), 'Z') << c.keys;
   }
 }
@@ -188,6 +189,7 @@ TEST(FeederTest, WithNoKeyLeftThePreviousHandlerAnswers) {
     EXPECT_EQ(k.code, 'Z') << c.keys;
     EXPECT_TRUE(BiosIn()) << c.keys;
     EXPECT_EQ(KeyString[KeyPosition], 0) << c.keys;
+    EXPECT_EQ(M().dos_calls_in_handler, 0) << c.keys << ": the entry takes the feeder out without DOS";
   }
 }
 

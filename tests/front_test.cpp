@@ -189,6 +189,22 @@ TEST(StartUpTest, KeepsOnlyTheProgramAndMovesTheTransferArea) {
   EXPECT_NE(m.transfer_area, static_cast<void*>(&m.At(m.program_psp, 0x80)));
 }
 
+// DOS refuses the start-up shrink only when its chain of blocks is damaged:
+// the program then does nothing at all and says so by its exit code.
+TEST(StartUpTest, AShrinkThatDosRefusesEndsTheRunBeforeAnyAction) {
+  for (const char* tail : {" calc 2 + 3", " say hello", " sendkey ab prog"}) {
+    sim::Reset(sim::WithTail(tail));
+    sim::machine().fail_startup_resize = true;
+    std::vector<std::string> before = sim::machine().Entries(sim::machine().master_segment);
+    sim::RunResult result = sim::Run();
+    EXPECT_TRUE(result.terminated) << tail;
+    EXPECT_EQ(result.exit_code, 1) << tail;
+    EXPECT_EQ(result.output, "") << tail;
+    EXPECT_EQ(sim::machine().Entries(sim::machine().master_segment), before) << tail;
+    EXPECT_TRUE(sim::programs().executions.empty()) << tail;
+  }
+}
+
 TEST(ExitTest, LeavesTheKeyboardVectorAloneWithoutTheFeeder) {
   sim::Reset(sim::WithTail(" bogus"));
   const platform::FarPointer other{0x1234, 0x5678};

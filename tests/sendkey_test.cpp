@@ -136,6 +136,25 @@ TEST(SendKeyTest, AProgramNotFoundGoesToTheInterpreterWithTheKeys) {
   EXPECT_TRUE(BiosIn());
 }
 
+// While the child runs, the program's Ctrl-C and critical-error entries
+// stand in front of the interpreter's, so that however DOS ends the program
+// the feeder goes out first; the keyboard vector goes to the feeder last.
+// Afterwards every vector is as before.
+TEST(SendKeyTest, TheBreakEntriesAreInWhileTheChildRunsAndEveryVectorIsBackAfterwards) {
+  std::vector<platform::FarPointer> seen;
+  sim::RunResult r = RunWithChild(" sendkey ab prog", [&seen](const sim::Execution&) {
+    for (uint8_t number : {0x16, 0x23, 0x24}) seen.push_back(M().Vector(number));
+  });
+  EXPECT_TRUE(r.terminated);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_TRUE(platform::SameFarPointer(seen[0], platform::FeederEntryAddress()));
+  EXPECT_TRUE(platform::SameFarPointer(seen[1], platform::BreakEntryAddress()));
+  EXPECT_TRUE(platform::SameFarPointer(seen[2], platform::CriticalErrorEntryAddress()));
+  EXPECT_TRUE(BiosIn());
+  EXPECT_TRUE(platform::SameFarPointer(M().Vector(0x23), sim::kInterpreterBreak));
+  EXPECT_TRUE(platform::SameFarPointer(M().Vector(0x24), sim::kInterpreterCriticalError));
+}
+
 TEST(SendKeyTest, ADriveNameChangesTheDriveAndTheFeederStaysOut) {
   sim::Reset(sim::WithTail(" sendkey \\13 a:"));
   sim::RunResult r = sim::Run();

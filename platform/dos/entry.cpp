@@ -8,10 +8,19 @@
 // 8086 or 80186 bits 12 to 15 of FLAGS always read as set, on an 80286 in
 // real mode they always read as clear, and on a 386 they can be cleared and
 // set. The flags DOS started the program with are back before the program
-// goes on. An older processor gets one line and exit code 0, and nothing
+// goes on. An older processor gets one line and exit code 1, and nothing
 // else happens. The jump at 100h (the resident part comes first) and
 // everything from _start up to cpu_checked is 8086 code, which the build's
 // tests check.
+//
+// Then, still on the stack DOS set up inside the block it gave (a .COM gets
+// the largest free block, however small it is, and one loaded high an upper
+// memory block), the entry compares that block with what the program keeps:
+// the prefix, image, data and stack, up to _program_end. The word at 02h of
+// the prefix is the first segment past the block. Too little, and the
+// program says how much it needs, in KB, and ends with exit code 1 before
+// the stack moves and the data is cleared, so nothing past the block is
+// written. The need's two digits are worked out by the linker.
 #include "platform/platform.h"
 
 extern "C" [[noreturn]] void MavoEntry() { RunProgramMain(); }
@@ -49,11 +58,18 @@ _start:
     testb $0xF0, %ah
     jnz cpu_checked
 1:  movw $cpu_message, %dx
+refuse:
     movb $0x09, %ah
     int $0x21
-    movw $0x4C00, %ax
+    movw $0x4C01, %ax
     int $0x21
 cpu_checked:
+    movw %ds:2, %ax
+    movw %cs, %dx
+    subw %dx, %ax
+    movw $memory_message, %dx
+    cmpw $_program_paragraphs, %ax
+    jb refuse
     .arch i386
     cld
     movl $_stack_top, %esp
@@ -65,6 +81,10 @@ cpu_checked:
     jmp MavoEntry
 cpu_message:
     .ascii "MAVO needs an 80386 or later processor.\n\r$"
+memory_message:
+    .ascii "MAVO needs "
+    .word _program_kb_digits
+    .ascii " KB of free memory.\r\n$"
     .code16gcc
     .text
 )");

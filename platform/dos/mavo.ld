@@ -36,6 +36,12 @@ SECTIONS
   . += 1024;
   _stack_top = .;
   _program_end = .;
+  _program_paragraphs = (_program_end + 15) >> 4;
+  /* The need in KB, rounded up, as two decimal digits for the entry's
+     message: the tens in the low byte, the units in the high byte. */
+  _program_kb = (_program_end + 1023) >> 10;
+  _program_kb_digits = (0x30 + _program_kb / 10) + ((0x30 + _program_kb % 10) << 8);
+  ASSERT(_program_kb >= 10 && _program_kb < 100, "the need in KB is not two digits")
   ASSERT(_program_end <= 0x10000, "MAVO.COM does not fit its 64 KB segment")
 
   .resident_data _resident_code_end (NOLOAD) : {

@@ -9,16 +9,24 @@
 extern "C" {
 MAVO_RESIDENT_STATE uint32_t exec_saved_esp;
 void feeder_entry();
+void break_entry();
+void critical_entry();
+// The answers to a critical error that DOS allows (bits 3 to 5 of AH as
+// the critical-error handler gets it), kept across the call of the handler
+// in the prefix.
+MAVO_RESIDENT_STATE uint8_t critical_allowed;
 // The feeder's own stack: the main stack is in use by the suspended main
 // flow while the child asks for keys. The caller's SS:ESP is kept beside it
 // (ESP, then SS, as lss reads them).
 MAVO_RESIDENT_STATE uint8_t feeder_stack[320] __attribute__((aligned(4)));
 MAVO_RESIDENT_STATE uint16_t feeder_saved_stack[3];
 // The compiled part's result, read again once the caller's registers are
-// back: the key code, then a byte with kFeederKey (1) and kFeederPassOn (2).
+// back: the key code, then a byte with kFeederKey (1), kFeederPassOn (2)
+// and kFeederOut (4).
 MAVO_RESIDENT_STATE uint32_t feeder_result;
 }
-static_assert(kFeederKey == 0x10000 && kFeederPassOn == 0x20000, "the entry tests these bits");
+static_assert(kFeederKey == 0x10000 && kFeederPassOn == 0x20000 && kFeederOut == 0x40000,
+              "the entry tests these bits");
 
 namespace platform {
 
@@ -52,6 +60,12 @@ MAVO_RESIDENT bool ExecuteProgram(const char* path, const void* parameter_block)
 
 MAVO_RESIDENT FarPointer FeederEntryAddress() {
   return FarAddress(reinterpret_cast<const void*>(&feeder_entry));
+}
+
+MAVO_RESIDENT FarPointer BreakEntryAddress() { return FarAddress(reinterpret_cast<const void*>(&break_entry)); }
+
+MAVO_RESIDENT FarPointer CriticalErrorEntryAddress() {
+  return FarAddress(reinterpret_cast<const void*>(&critical_entry));
 }
 
 }  // namespace platform
@@ -98,7 +112,10 @@ feeder_entry:
     popw %es
     popw %ds
     popal
-    testb $2, %cs:feeder_result+2
+    testb $4, %cs:feeder_result+2
+    jz 6f
+    call feeder_out
+6:  testb $2, %cs:feeder_result+2
     jnz 5f
     testb $1, %ah
     movw %cs:feeder_result, %ax
@@ -111,6 +128,68 @@ feeder_entry:
     lret $2
 5:  popfw
     ljmp *%cs:PreviousHandler
+
+# Takes the feeder out of the keyboard vector when it is the current
+# handler, writing the vector table itself with interrupts off: it serves
+# the interrupt entries, which DOS or the BIOS may have called, so DOS is
+# not called. Keeps every register and the flags.
+feeder_out:
+    pushfw
+    pushw %ds
+    pushw %ax
+    xorw %ax, %ax
+    movw %ax, %ds
+    cli
+    cmpw $feeder_entry, 0x16*4
+    jne 7f
+    movw %cs, %ax
+    cmpw %ax, 0x16*4+2
+    jne 7f
+    movw %cs:PreviousHandler, %ax
+    movw %ax, 0x16*4
+    movw %cs:PreviousHandler+2, %ax
+    movw %ax, 0x16*4+2
+7:  popw %ax
+    popw %ds
+    popfw
+    ret
+
+# Interrupt 23h: DOS acts on a Ctrl-C or Ctrl-Break, while the program or
+# its child makes a DOS call. The feeder goes out first, then the handler
+# that DOS puts back when the program ends (the prefix's, the caller's)
+# gets the request untouched and decides: if it ends the program, or the
+# child, nothing of the feeder is left in. If it lets the call go on, the
+# keys not yet fed are given up.
+    .globl break_entry
+break_entry:
+    call feeder_out
+    ljmp *%cs:0x0E
+
+# Interrupt 24h: a critical error. The handler that DOS puts back when the
+# program ends (the prefix's) asks the user and answers in AL: 0 Ignore,
+# 1 Retry, 2 Abort, 3 Fail. DOS ends the program on Abort, and on an
+# answer it does not allow for the error (it then fails the call or ends
+# the program): the feeder goes out for every answer but an allowed
+# Ignore, Retry or Fail.
+    .globl critical_entry
+critical_entry:
+    movb %ah, %cs:critical_allowed
+    pushfw
+    lcall *%cs:0x12
+    pushw %ax
+    pushw %bx
+    andb $3, %al
+    movw $critical_answers, %bx
+    xlatb %cs:(%bx)
+    testb %al, %cs:critical_allowed
+    popw %bx
+    popw %ax
+    jnz 8f
+    call feeder_out
+8:  iret
+# The bit of AH that allows each answer: Ignore, Retry, none for Abort, Fail.
+critical_answers:
+    .byte 0x20, 0x10, 0x00, 0x08
     .code16gcc
 )");
 

@@ -24,6 +24,11 @@ constexpr uint32_t kVideoMemory = 0xB8000;
 
 // Where the simulated BIOS keeps its keyboard handler.
 constexpr platform::FarPointer kBiosKeyboard = {0xE82E, 0xF000};
+// The interpreter's Ctrl-C and critical-error handlers, which DOS copies
+// into the program's prefix (offsets 0Eh and 12h) when it starts the
+// program and puts back from there when the program ends.
+constexpr platform::FarPointer kInterpreterBreak = {0x0120, 0x0112};
+constexpr platform::FarPointer kInterpreterCriticalError = {0x0140, 0x0112};
 
 // The keyboard service, interrupt 16h, as a program asks for it: goes through
 // the current vector. For the check functions zero_flag tells whether no key

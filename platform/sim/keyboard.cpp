@@ -59,7 +59,13 @@ uint16_t KeyboardServiceAt(platform::FarPointer vector, uint8_t function, bool* 
   // hand them on; every other function goes straight to the previous handler.
   if (platform::SameFarPointer(vector, platform::FeederEntryAddress())) {
     if ((function & 0xEE) == 0) {
+      ++machine().handler_depth;
       uint32_t result = FeederAnswer(function);
+      --machine().handler_depth;
+      // The entry takes the feeder out itself, without DOS, while it is
+      // the current handler.
+      if ((result & kFeederOut) && platform::SameFarPointer(machine().Vector(0x16), platform::FeederEntryAddress()))
+        machine().SetVector(0x16, PreviousHandler);
       if (!(result & kFeederPassOn)) {
         if ((function & 1) && zero_flag) *zero_flag = !(result & kFeederKey);
         return static_cast<uint16_t>(result);

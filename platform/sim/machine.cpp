@@ -180,6 +180,14 @@ void Reset(const Config& config) {
   LayOut(m, config);
 
   m.SetVector(0x16, kBiosKeyboard);
+  m.SetVector(0x23, kInterpreterBreak);
+  m.SetVector(0x24, kInterpreterCriticalError);
+  for (uint8_t number : {0x23, 0x24}) {
+    platform::FarPointer vector = m.Vector(number);
+    uint16_t at = static_cast<uint16_t>(0x0E + (number - 0x23) * 4);
+    m.SetWord(m.program_psp, at, vector.offset);
+    m.SetWord(m.program_psp, static_cast<uint16_t>(at + 2), vector.segment);
+  }
   ResetKeyboard();
   ResetClock();
   ResetFiles();
@@ -337,11 +345,13 @@ void DisplayOutput(char character) {
 
 void SetInterruptVector(uint8_t number, FarPointer handler) {
   sim::CountResidentCall();
+  if (machine().handler_depth > 0) ++machine().dos_calls_in_handler;
   machine().SetVector(number, handler);
 }
 
 FarPointer GetInterruptVector(uint8_t number) {
   sim::CountResidentCall();
+  if (machine().handler_depth > 0) ++machine().dos_calls_in_handler;
   return machine().Vector(number);
 }
 
@@ -364,11 +374,19 @@ bool ResizeMemory(uint16_t segment, uint16_t paragraphs) {
   sim::Machine& m = machine();
   ++m.resize_calls;
   if (m.fail_resize && segment != m.program_psp) return false;
+  if (m.fail_startup_resize && segment == m.program_psp) return false;
   return m.Resize(segment, paragraphs);
 }
 
+// DOS puts the Ctrl-C and critical-error vectors back from the prefix,
+// however the program ends.
 void Terminate(uint8_t return_code) {
   sim::CountResidentCall();
+  sim::Machine& m = machine();
+  for (uint8_t number : {0x23, 0x24}) {
+    uint16_t at = static_cast<uint16_t>(0x0E + (number - 0x23) * 4);
+    m.SetVector(number, FarPointer{m.Word(m.program_psp, at), m.Word(m.program_psp, static_cast<uint16_t>(at + 2))});
+  }
   throw sim::Terminated{return_code};
 }
 

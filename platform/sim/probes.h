@@ -31,8 +31,10 @@ struct Probes {
   int resize_calls = 0, allocate_calls = 0, free_calls = 0;
   // When set, every resize fails / every allocation fails.
   bool fail_resize = false, fail_allocate = false;
-  // When set, the shrink to the resident part fails.
+  // When set, the shrink to the resident part fails / the program's own
+  // shrink at start-up fails (DOS finds its chain of blocks damaged).
   bool fail_resident_shrink = false;
+  bool fail_startup_resize = false;
   // PeekByte / PeekWord reads of the linear range [watched_from, watched_to)
   // are counted, for tests that a walk stays inside its block.
   uint32_t watched_from = 0, watched_to = 0;
@@ -41,6 +43,11 @@ struct Probes {
   // made after the program has shrunk to it, by function name (unless a
   // child program makes it).
   std::vector<std::string> outside_resident;
+  // Inside the feeder's keyboard entry (depth), and the vector services of
+  // DOS called from there: DOS may itself be the caller of the keyboard
+  // service, so a handler must not call it.
+  int handler_depth = 0;
+  int dos_calls_in_handler = 0;
 
   // Back to the start of a run; the lists keep their room.
   void ClearProbes() {
@@ -52,9 +59,11 @@ struct Probes {
     resize_calls = allocate_calls = free_calls = 0;
     fail_resize = fail_allocate = false;
     fail_resident_shrink = false;
+    fail_startup_resize = false;
     watched_from = watched_to = 0;
     watched_reads = 0;
     outside_resident.clear();
+    handler_depth = dos_calls_in_handler = 0;
   }
 };
 

@@ -101,5 +101,7 @@ bool ExecuteProgram(const char* path, const void* parameter_block) {
 }
 
 FarPointer FeederEntryAddress() { return FarPointer{0x0200, sim::machine().program_psp}; }
+FarPointer BreakEntryAddress() { return FarPointer{0x0210, sim::machine().program_psp}; }
+FarPointer CriticalErrorEntryAddress() { return FarPointer{0x0220, sim::machine().program_psp}; }
 
 }  // namespace platform
