@@ -19,21 +19,22 @@ static_assert(kAddDecimal == 0 && kSubtractDecimal == 1 && kMultiplyDecimal == 2
 [[noreturn]] void Complain() { ShowMessage(kComplaintMessage); }
 
 // An operand must lie within plus or minus one thousand million, both
-// allowed: its digits must fit 32 bits (a larger text would be read
-// wrapped), and the sign of the value's wrapped difference from each limit
-// must not put it past that limit. The value is read as ParseDecimal reads
-// it. Every fault ends the program with the same complaint, so the order of
-// the tests does not show.
+// allowed, as its text writes it: the digits after the sign, read as
+// ParseDecimal reads them, must fit 32 bits (a larger text would be read
+// wrapped) and give at most one thousand million. The test looks at the
+// written magnitude, not at the value ParseDecimal makes of it, which wraps
+// a text of 2,147,483,648 or more into a negative number. Every fault ends
+// the program with the same complaint, so the order of the tests does not
+// show.
 void CheckOperand(const char* text) {
-  bool negative = *text == '-';
-  if (negative || *text == '+') ++text;
-  uint32_t value = 0;
+  if (*text == '-' || *text == '+') ++text;
+  uint32_t magnitude = 0;
   for (; *text >= '0' && *text <= '9'; ++text) {
     uint32_t digit = static_cast<uint32_t>(*text - '0');
-    if (__builtin_mul_overflow(value, 10u, &value) || __builtin_add_overflow(value, digit, &value)) Complain();
+    if (__builtin_mul_overflow(magnitude, 10u, &magnitude) || __builtin_add_overflow(magnitude, digit, &magnitude))
+      Complain();
   }
-  if (negative) value = 0u - value;
-  if (static_cast<int32_t>(value - 1000000000u) > 0 || static_cast<int32_t>(value + 1000000000u) < 0) Complain();
+  if (magnitude > 1000000000u) Complain();
 }
 
 }  // namespace

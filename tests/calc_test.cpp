@@ -50,8 +50,7 @@ TEST(CalcTest, StoresTheResultInBothEnvironments) {
       {" calc abc + 1", "1"},
       {" calc +5 + +5", "10"},
       {" calc 0000000000000000000007 + 1", "8"},
-      // Digits within 32 bits read wrapped, as every number text does.
-      {" calc 4294967295 + 0", "-1"},
+      {" calc -0001000000000 + 01000000000", "0"},
       {" calc '' * 3", "0"},
   };
   for (const ResultCase& c : cases) {
@@ -73,21 +72,25 @@ TEST(CalcTest, NothingBehindTheActionWordStoresZero) {
 }
 
 TEST(CalcTest, OperandOutOfRangeGetsTheComplaintAndLeavesResult) {
-  const char* tails[] = {
-      " calc 1000000001 + 0",
-      " calc 0 + 1000000001",
-      " calc -1000000001 + 0",
-      " calc 0 + -1000000001",
+  std::vector<std::string> tails = {
       " calc -5 a 1000000001",
-      " calc 3000000000 + 0",
       // Worth more than 32 bits: refused rather than read wrapped (this one
       // would read as 705032704).
       " calc 5000000000 + 0",
-      " calc 0 - 4294967296",
-      " calc -4294967296 + 0",
       " calc 18446744073709551617 * 1",
   };
-  for (const char* tail : tails) {
+  // Each written value past the limits, as the left and as the right
+  // operand, with either sign: those from 2,147,483,648 on would read
+  // wrapped into the range (4000000000 as -294967296).
+  for (const char* value : {"1000000001", "2147483647", "2147483648", "3000000000", "4000000000", "4294967295",
+                            "4294967296", "99999999999"}) {
+    for (const char* sign : {"", "-", "+"}) {
+      tails.push_back(std::string(" calc ") + sign + value + " + 0");
+      tails.push_back(std::string(" calc 0 - ") + sign + value);
+    }
+  }
+  for (const std::string& text : tails) {
+    const char* tail = text.c_str();
     sim::Config config = sim::WithTail(tail);
     config.master_entries = {"PATH=C:\\DOS", "RESULT=old", "X=1"};
     sim::Reset(config);

@@ -87,4 +87,12 @@ rem Worth more than 32 bits: refused, not read as 705032704.
 MAVO calc 5000000000 + 0 > HUGE.TXT
 call EL.BAT huge
 echo huge %RESULT%>> CALC.TXT
+rem Within 32 bits but past the range as written: read wrapped, 4000000000
+rem would be -294967296, inside it.
+MAVO calc 4000000000 + 0 > WRAPS.TXT
+call EL.BAT wraps
+echo wraps %RESULT%>> CALC.TXT
+MAVO calc 0 - -2147483648 > WRAPSNEG.TXT
+call EL.BAT wrapsneg
+echo wrapsneg %RESULT%>> CALC.TXT
 set > VARS.TXT
