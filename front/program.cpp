@@ -242,8 +242,9 @@ void DispatchAction() {
   int action = WordIndex(Argument(0), kActionWords);
   if (action == kNoWord) ShowUsage();
   kActions[action]();
-  // Every action is declared [[noreturn]] and ends the program itself.
-  __builtin_unreachable();
+  // Every action ends the program itself; the table's plain function
+  // pointers cannot say so, so one that returned would still end here.
+  ExitProgram();
 }
 
 void ShowUsage() { ShowMessage(kUsageScreen); }

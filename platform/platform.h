@@ -35,6 +35,24 @@
 #define MAVO_RESIDENT_STATE __attribute__((section(".resident.bss")))
 #endif
 
+// The register contract. After any interrupt the program calls (DOS's
+// int 21h, the BIOS's int 10h, the multiplex int 2Fh, the expanded-memory
+// manager's int 67h) only what the function is documented to return is
+// trusted: the registers named as its results and the carry or zero flag
+// where it reports through one. Every other general register counts as
+// changed, all 32 bits of it: BX in a function that returns nothing there,
+// and the upper halves of EAX, EBX, ECX, EDX, ESI, EDI and EBP in every
+// function, since a resident program or driver written with 386
+// instructions may leave them changed. The direction flag counts as
+// changed too. The segment registers DS, ES and SS are kept unless the
+// function returns one (ES in 35h and 52h); FS and GS count as changed.
+// The implementations keep this contract at the calls themselves, so the
+// code above them may hold any value in any register across a service.
+//
+// The program's own handlers keep the same contract for their callers: the
+// keyboard entry, the Ctrl-C entry and the critical-error entry change no
+// register and no upper half beyond what the function they serve returns.
+
 namespace platform {
 
 // A real-mode far address, laid out as DOS stores one: offset word, then

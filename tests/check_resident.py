@@ -36,7 +36,10 @@ import sys
 
 # Resident routines that code outside the resident part may call: they
 # touch no resident data, or (RemoveFeeder) only once the feeder is in.
+# dos_call and dos_call_bx, the ways into DOS, keep registers on the stack.
 BEFORE_THE_SHRINK = {
+    'dos_call',
+    'dos_call_bx',
     '_ZN8platform13EnterResidentEPvPKvt',
     '_Z12RemoveFeederv',
     '_ZN8platform10FarAddressEPKv',

@@ -199,17 +199,23 @@ critical_answers:
 // the resident data, and the resident stack takes over from the main stack,
 // which lies in the freed paragraphs. A refused shrink changes nothing else:
 // the run goes on the same way in the full block. Entered with the resident
-// copy's address in EAX, the draft's in EDX and the size in ECX (regparm).
+// copy's address in EAX, the draft's in EDX and the size in ECX (regparm);
+// they wait on the stack while DOS works, which may change any register it
+// does not return.
 asm(R"(
     .section .resident.text.enter, "ax"
     .code16
     .globl _ZN8platform13EnterResidentEPvPKvt
 _ZN8platform13EnterResidentEPvPKvt:
-    movw %ax, %di
-    movw %dx, %si
+    pushw %cx
+    pushw %dx
+    pushw %ax
     movw $_resident_paragraphs, %bx
     movb $0x4A, %ah
     int $0x21
+    popw %di
+    popw %si
+    popw %cx
     cld
     rep movsb
     movl $_resident_stack_top, %esp

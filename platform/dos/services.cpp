@@ -4,6 +4,16 @@
 // in ES or DS, or return one there, save and restore that register around
 // the interrupt; far memory goes through FS, which the compiled code never
 // uses.
+//
+// The register contract of platform.h: DOS is called through dos_call,
+// which keeps all of EBX, ESI, EDI and EBP, the registers the compiled code
+// keeps values in across calls, or through dos_call_bx for the functions
+// that return something in BX, which keeps the upper half of EBX instead.
+// Each asm statement names what the function returns as outputs, and EAX,
+// ECX and EDX, which the function may change, as outputs (an input written
+// "+") or clobbers; a 16-bit output leaves the compiler nothing to trust in
+// the upper half. The BIOS and the other interrupts are called the same
+// way, keeping those registers in the statement itself.
 #include <stddef.h>
 #include <stdint.h>
 
@@ -24,22 +34,53 @@ inline uint16_t CodeSegment() {
 }
 
 // int 21h with AX in, AX out, and DX in where the function takes it (a byte
-// or a near address); CX and DX may come back changed. DOS keeps BX in the
-// functions called this way, which return nothing there. True when DOS
+// or a near address); ECX and EDX may come back changed. True when DOS
 // cleared the carry flag.
 inline bool Int21(uint16_t& ax) {
   bool carry;
-  asm volatile("int $0x21" : "+a"(ax), "=@ccc"(carry) : : "memory", "ecx", "edx");
+  asm volatile("callw dos_call" : "+a"(ax), "=@ccc"(carry) : : "memory", "ecx", "edx");
   return !carry;
 }
 
 inline bool Int21(uint16_t& ax, uint16_t dx) {
   bool carry;
-  asm volatile("int $0x21" : "+a"(ax), "=@ccc"(carry), "+d"(dx) : : "memory", "ecx");
+  asm volatile("callw dos_call" : "+a"(ax), "=@ccc"(carry), "+d"(dx) : : "memory", "ecx");
   return !carry;
 }
 
 }  // namespace
+
+// The two ways into DOS. The carry flag and every register DOS returns come
+// back as DOS left them; the kept registers come back from the stack, and
+// the direction flag is cleared, as the compiled code wants it.
+// dos_call_bx writes DOS's BX under the saved EBX, so that its pop gives
+// back the old upper half with the new BX. In the resident part: the
+// resident services call them too.
+asm(R"(
+    .section .resident.text.dos_call, "ax"
+    .code16
+    .globl dos_call, dos_call_bx
+dos_call:
+    pushl %ebx
+    callw dos_call_bx
+    popl %ebx
+    retw
+dos_call_bx:
+    pushl %ebp
+    pushl %esi
+    pushl %edi
+    pushl %ebx
+    int $0x21
+    cld
+    addr32 movw %bx, (%esp)
+    popl %ebx
+    popl %edi
+    popl %esi
+    popl %ebp
+    retw
+    .code16gcc
+    .text
+)");
 
 // Far memory through FS, the offset in a 16-bit base register (BX for
 // reading, DI for writing): 16-bit addressing takes no address-size prefix.
@@ -105,15 +146,19 @@ void SetDiskTransferAddress(void* area) {
 
 MAVO_RESIDENT void SetInterruptVector(uint8_t number, FarPointer handler) {
   uint16_t ax = static_cast<uint16_t>(0x2500 | number);
-  asm volatile("pushw %%ds\n\tmovw %w2, %%ds\n\tint $0x21\n\tpopw %%ds"
-               : "+a"(ax) : "d"(handler.offset), "r"(handler.segment) : "memory", "cc");
+  asm volatile("pushw %%ds\n\tmovw %w2, %%ds\n\tcallw dos_call\n\tpopw %%ds"
+               : "+a"(ax), "+d"(handler.offset)
+               : "b"(handler.segment)
+               : "memory", "cc", "ecx");
 }
 
 MAVO_RESIDENT FarPointer GetInterruptVector(uint8_t number) {
   uint16_t ax = static_cast<uint16_t>(0x3500 | number);
   uint16_t offset, segment;
-  asm volatile("pushw %%es\n\tint $0x21\n\tmovw %%es, %w1\n\tpopw %%es"
-               : "+a"(ax), "=r"(segment), "=b"(offset) : : "memory", "cc");
+  asm volatile("pushw %%es\n\tcallw dos_call_bx\n\tmovw %%es, %w1\n\tpopw %%es"
+               : "+a"(ax), "=c"(segment), "=b"(offset)
+               :
+               : "memory", "cc", "edx");
   return FarPointer{offset, segment};
 }
 
@@ -121,25 +166,55 @@ MAVO_RESIDENT FarPointer GetInterruptVector(uint8_t number) {
 // reaches a screen anyway.
 uint16_t StandardOutputInformation() {
   uint16_t ax = 0x4400, dx;
-  asm volatile("int $0x21" : "+a"(ax), "=d"(dx) : "b"(1) : "memory", "cc");
+  asm volatile("callw dos_call" : "+a"(ax), "=d"(dx) : "b"(1) : "memory", "cc", "ecx");
   return dx;
 }
 
+// The video, multiplex and expanded-memory interrupts: each entry keeps
+// ESI, EDI and EBP and clears the direction flag; EBX, ECX and EDX are
+// outputs or clobbers of the asm statement.
+asm(R"(
+    .code16
+video_call:
+    pushl %ebp
+    pushl %esi
+    pushl %edi
+    int $0x10
+    jmp 1f
+multiplex_call:
+    pushl %ebp
+    pushl %esi
+    pushl %edi
+    int $0x2f
+    jmp 1f
+ems_call:
+    pushl %ebp
+    pushl %esi
+    pushl %edi
+    int $0x67
+1:  cld
+    popl %edi
+    popl %esi
+    popl %ebp
+    retw
+    .code16gcc
+)");
+
 uint8_t ConsoleDriverCheck() {
   uint16_t ax = 0x1A00;
-  asm volatile("int $0x2f" : "+a"(ax) : : "memory", "cc", "ebx", "ecx", "edx");
+  asm volatile("callw multiplex_call" : "+a"(ax) : : "memory", "cc", "ebx", "ecx", "edx");
   return static_cast<uint8_t>(ax);
 }
 
-// Some BIOSes lose BP or DS in the scroll functions: both are kept here.
+// Some BIOSes lose DS in the scroll functions: it is kept here too.
 void VideoService(VideoRegisters& r) {
-  asm volatile("pushw %%ds\n\tpushl %%ebp\n\tint $0x10\n\tpopl %%ebp\n\tpopw %%ds"
+  asm volatile("pushw %%ds\n\tcallw video_call\n\tpopw %%ds"
                : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx) : : "memory", "cc");
 }
 
 Date GetDate() {
   uint16_t ax = 0x2A00, cx, dx;
-  asm volatile("int $0x21" : "+a"(ax), "=c"(cx), "=d"(dx) : : "memory", "cc");
+  asm volatile("callw dos_call" : "+a"(ax), "=c"(cx), "=d"(dx) : : "memory", "cc");
   return Date{cx, static_cast<uint8_t>(dx >> 8), static_cast<uint8_t>(dx), static_cast<uint8_t>(ax)};
 }
 
@@ -149,7 +224,7 @@ Time GetTime() {
   uint16_t ax = 0x2C00;
   uint32_t packed;
   asm volatile(
-      "int $0x21\n\t"
+      "callw dos_call\n\t"
       "xchgb %%ch, %%cl\n\t"
       "xchgb %%dh, %%dl\n\t"
       "shll $16, %%edx\n\t"
@@ -162,21 +237,22 @@ Time GetTime() {
 
 DiskFree GetDiskFreeSpace(uint8_t drive) {
   uint16_t ax = 0x3600, bx, cx, dx = drive;
-  asm volatile("int $0x21" : "+a"(ax), "=b"(bx), "=c"(cx), "+d"(dx) : : "memory", "cc");
+  asm volatile("callw dos_call_bx" : "+a"(ax), "=b"(bx), "=c"(cx), "+d"(dx) : : "memory", "cc");
   return DiskFree{ax, bx, cx, dx};
 }
 
 bool GetCurrentDirectory(uint8_t drive, char* buffer) {
   uint16_t ax = 0x4700;
   bool carry;
-  asm volatile("int $0x21" : "+a"(ax), "=@ccc"(carry) : "d"(drive), "S"(Near(buffer)) : "memory");
+  uint16_t dx = drive;
+  asm volatile("callw dos_call" : "+a"(ax), "=@ccc"(carry), "+d"(dx) : "S"(Near(buffer)) : "memory", "ecx");
   return !carry;
 }
 
 bool AllocateMemory(uint16_t paragraphs, uint16_t* segment) {
   uint16_t ax = 0x4800;
   bool carry;
-  asm volatile("int $0x21" : "+a"(ax), "=@ccc"(carry), "+b"(paragraphs) : : "memory");
+  asm volatile("callw dos_call_bx" : "+a"(ax), "=@ccc"(carry), "+b"(paragraphs) : : "memory", "ecx", "edx");
   if (!carry) *segment = ax;
   return !carry;
 }
@@ -184,16 +260,20 @@ bool AllocateMemory(uint16_t paragraphs, uint16_t* segment) {
 bool FreeMemory(uint16_t segment) {
   uint16_t ax = 0x4900;
   bool carry;
-  asm volatile("pushw %%es\n\tmovw %w2, %%es\n\tint $0x21\n\tpopw %%es"
-               : "+a"(ax), "=@ccc"(carry) : "r"(segment) : "memory");
+  asm volatile("pushw %%es\n\tmovw %w2, %%es\n\tcallw dos_call\n\tpopw %%es"
+               : "+a"(ax), "=@ccc"(carry)
+               : "b"(segment)
+               : "memory", "ecx", "edx");
   return !carry;
 }
 
 __attribute__((noinline)) bool ResizeMemory(uint16_t segment, uint16_t paragraphs) {
   uint16_t ax = 0x4A00;
   bool carry;
-  asm volatile("pushw %%es\n\tmovw %w2, %%es\n\tint $0x21\n\tpopw %%es"
-               : "+a"(ax), "=@ccc"(carry), "+r"(segment), "+b"(paragraphs) : : "memory");
+  asm volatile("pushw %%es\n\tmovw %w2, %%es\n\tcallw dos_call_bx\n\tpopw %%es"
+               : "+a"(ax), "=@ccc"(carry), "+c"(segment), "+b"(paragraphs)
+               :
+               : "memory", "edx");
   return !carry;
 }
 
@@ -205,7 +285,7 @@ MAVO_RESIDENT void Terminate(uint8_t return_code) {
 bool FindFirstFile(const char* pattern, uint16_t attributes) {
   uint16_t ax = 0x4E00, dx = Near(pattern);
   bool carry;
-  asm volatile("int $0x21" : "+a"(ax), "=@ccc"(carry), "+c"(attributes), "+d"(dx) : : "memory", "ebx");
+  asm volatile("callw dos_call" : "+a"(ax), "=@ccc"(carry), "+c"(attributes), "+d"(dx) : : "memory");
   return !carry;
 }
 
@@ -217,20 +297,22 @@ bool FindNextFile() {
 FarPointer GetListOfLists() {
   uint16_t ax = 0x5200;
   uint16_t offset, segment;
-  asm volatile("pushw %%es\n\tint $0x21\n\tmovw %%es, %w1\n\tpopw %%es"
-               : "+a"(ax), "=r"(segment), "=b"(offset) : : "memory", "cc");
+  asm volatile("pushw %%es\n\tcallw dos_call_bx\n\tmovw %%es, %w1\n\tpopw %%es"
+               : "+a"(ax), "=c"(segment), "=b"(offset)
+               :
+               : "memory", "cc", "edx");
   return FarPointer{offset, segment};
 }
 
 uint8_t EmsGetStatus() {
   uint16_t ax = 0x4000;
-  asm volatile("int $0x67" : "+a"(ax) : : "memory", "cc");
+  asm volatile("callw ems_call" : "+a"(ax) : : "memory", "cc", "ebx", "ecx", "edx");
   return static_cast<uint8_t>(ax >> 8);
 }
 
 uint8_t EmsGetUnallocatedPageCount(uint16_t* pages) {
   uint16_t ax = 0x4200, bx = 0, dx = 0;
-  asm volatile("int $0x67" : "+a"(ax), "+b"(bx), "+d"(dx) : : "memory", "cc");
+  asm volatile("callw ems_call" : "+a"(ax), "+b"(bx), "+d"(dx) : : "memory", "cc", "ecx");
   *pages = bx;
   return static_cast<uint8_t>(ax >> 8);
 }
