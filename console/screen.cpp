@@ -75,21 +75,23 @@ const uint8_t kColours[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 const uint8_t kRenditions[8][2] = {{0x00, 0x07}, {0xFF, 0x08}, {0xFF, 0x00}, {0xFF, 0x00},
                                    {0xF8, 0x01}, {0xFF, 0x80}, {0xFF, 0x00}, {0x88, 0x70}};
 
-void Call(uint16_t ax) {
-  s.video.ax = ax;
-  platform::VideoService(s.video);
+// One video call with the console's registers and the function in AX. The
+// BIOS may change any register that the function does not return, so the
+// call gets a copy, and only what the function returns is taken from it.
+platform::VideoRegisters Call(uint16_t ax) {
+  platform::VideoRegisters r = s.video;
+  r.ax = ax;
+  platform::VideoService(r);
+  return r;
 }
 
 __attribute__((noinline)) void SetCursor() { Call(0x0200); }
 
 // The cursor of the active page into DX.
-__attribute__((noinline)) void ReadCursor() { Call(0x0300); }
+__attribute__((noinline)) void ReadCursor() { s.video.dx = Call(0x0300).dx; }
 
 // The cell under the cursor: attribute high, character low.
-uint16_t ReadCell() {
-  Call(0x0800);
-  return s.video.ax;
-}
+uint16_t ReadCell() { return Call(0x0800).ax; }
 
 // Writes the character and attribute count times from the cursor on; the
 // cursor stays.
@@ -183,8 +185,9 @@ bool DrawsOwnOutput() {
     s.need = kBytes;
     if ((platform::StandardOutputInformation() & 0x82) == 0x82 && platform::ConsoleDriverCheck() != 0xFF) {
       // The columns in AH, the active page in BH.
-      Call(0x0F00);
-      LastColumn() = static_cast<uint8_t>((s.video.ax >> 8) - 1);
+      platform::VideoRegisters mode = Call(0x0F00);
+      LastColumn() = static_cast<uint8_t>((mode.ax >> 8) - 1);
+      Bytes(s.video.bx)[1] = static_cast<uint8_t>(mode.bx >> 8);
       // Only EGA and later keep the row count; before them it was 25.
       LastRow() = platform::PeekByte(kBios, 0x84);
       if (LastRow() == 0) LastRow() = 24;

@@ -64,8 +64,8 @@ uint8_t EmsGetUnallocatedPageCount(uint16_t* pages) {
     *pages = 0;
     return 0x80;
   }
-  // A failing call still leaves a count behind, which the caller must not use.
-  *pages = m.free_pages;
+  // A failing call leaves BX undefined, which the caller must not use.
+  *pages = m.page_count_status == 0 ? m.free_pages : sim::Scrambled();
   return m.page_count_status;
 }
 

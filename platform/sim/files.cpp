@@ -454,7 +454,8 @@ void SetDiskTransferAddress(void* area) {
 DiskFree GetDiskFreeSpace(uint8_t drive) {
   sim::CountCall();
   int index = drive == 0 ? sim::current_drive : drive - 1;
-  if (index >= 26 || !sim::drives[index].exists) return DiskFree{0xFFFF, 0, 0, 0};
+  // A drive that does not exist: only AX (FFFFh) is defined.
+  if (index >= 26 || !sim::drives[index].exists) return DiskFree{0xFFFF, sim::Scrambled(), sim::Scrambled(), sim::Scrambled()};
   const sim::DriveSpace& space = sim::drives[index].space;
   return DiskFree{space.sectors_per_cluster, space.available_clusters, space.bytes_per_sector, space.total_clusters};
 }

@@ -3,7 +3,11 @@
 // platform services that live in the machine itself (memory access, the
 // program's prefix, the shrink to the resident part, console output,
 // vectors, termination).
+#include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -21,7 +25,35 @@ namespace {
 Machine the_machine;
 std::vector<char> fresh_state, fresh_resident;
 
+// The scrambling of what a service does not return: one seed for the whole
+// process, from MAVO_SIM_SEED or else from the clock, said once on standard
+// error so that a failure can be replayed; each run starts the sequence
+// anew from it.
+uint32_t scramble_seed, scramble_state;
+
+uint32_t ScrambleSeed() {
+  static bool chosen = false;
+  if (!chosen) {
+    chosen = true;
+    const char* given = getenv("MAVO_SIM_SEED");
+    scramble_seed = given ? static_cast<uint32_t>(strtoul(given, nullptr, 0))
+                          : static_cast<uint32_t>(time(nullptr)) ^ static_cast<uint32_t>(getpid());
+    if (scramble_seed == 0) scramble_seed = 1;
+    fprintf(stderr, "simulated DOS: what a service does not return is scrambled with seed %u (MAVO_SIM_SEED=%u replays it)\n",
+            scramble_seed, scramble_seed);
+  }
+  return scramble_seed;
+}
+
 }  // namespace
+
+uint16_t Scrambled() {
+  // xorshift32: never 0 from a state that is not 0.
+  scramble_state ^= scramble_state << 13;
+  scramble_state ^= scramble_state >> 17;
+  scramble_state ^= scramble_state << 5;
+  return static_cast<uint16_t>(scramble_state);
+}
 
 Machine& machine() { return the_machine; }
 
@@ -167,6 +199,7 @@ void Reset(const Config& config) {
   size_t resident_size = static_cast<size_t>(__stop_mavo_resident - __start_mavo_resident);
   if (fresh_resident.empty() && resident_size) fresh_resident.assign(__start_mavo_resident, __stop_mavo_resident);
   if (resident_size) memcpy(__start_mavo_resident, fresh_resident.data(), resident_size);
+  scramble_state = ScrambleSeed();
   m.resident_only = false;
   m.child_depth = 0;
   m.ClearWritten();

@@ -145,7 +145,25 @@ uint8_t ConsoleDriverCheck() {
   return sim::machine().config.console == sim::Console::kDriver ? 0xFF : 0x00;
 }
 
+namespace {
+void Serve(VideoRegisters& r);
+}  // namespace
+
+// The BIOS answers, then every register the function does not return is
+// scrambled: 03h returns CX and DX, 08h AX, 0Fh AX and BH; the others
+// nothing.
 void VideoService(VideoRegisters& r) {
+  uint8_t function = static_cast<uint8_t>(r.ax >> 8);
+  Serve(r);
+  uint16_t* registers[] = {&r.ax, &r.bx, &r.cx, &r.dx};
+  uint8_t kept = function == 0x03 ? 0xC : function == 0x08 ? 0x1 : function == 0x0F ? 0x3 : 0;
+  for (int i = 0; i < 4; ++i)
+    if (!(kept & (1 << i))) *registers[i] = sim::Scrambled();
+  if (function == 0x0F) r.bx = static_cast<uint16_t>((r.bx & 0xFF00) | (sim::Scrambled() & 0xFF));
+}
+
+namespace {
+void Serve(VideoRegisters& r) {
   sim::CountCall();
   using sim::kScreenColumns;
   using sim::kScreenRows;
@@ -211,5 +229,6 @@ void VideoService(VideoRegisters& r) {
       return;
   }
 }
+}  // namespace
 
 }  // namespace platform

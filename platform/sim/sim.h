@@ -105,6 +105,13 @@ Machine& machine();
 void CountCall(const char* function = __builtin_FUNCTION());
 void CountResidentCall();
 
+// A value for a register that a service does not return: the machine puts
+// one into every such register of the services that hand back registers
+// (the video service) and into every result a failing service leaves
+// undefined, so that code relying on them fails here as it would on a
+// machine whose resident programs change them.
+uint16_t Scrambled();
+
 // Builds the machine for one run.
 void Reset(const Config& config);
 // Runs the program from start-up to termination.
