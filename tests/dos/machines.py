@@ -16,7 +16,8 @@ The whole interface:
 
   result = machines.run('dosbox' or 'freedos', folder, ['call RUN.BAT'],
                         timeout=30, ems=True, drive_d=False, screen=True,
-                        saved_screen=None, screen_mark=None)
+                        saved_screen=None, screen_mark=None, presses=(),
+                        drive_b=None)
 
   folder    a host folder that becomes drive C: (fill it with
             prepare_drive(): MAVO.COM, the helpers and EL.BAT). After the
@@ -42,6 +43,22 @@ The whole interface:
             bytes before them are the screen of that moment, whatever
             DOS was doing. Where that fails (the mark was overwritten,
             the memory cannot be read), saved_screen serves.
+  presses   keys pressed from outside the machine (FreeDOS only: QEMU's
+            monitor command `sendkey`), a list of Press (parse_press()
+            makes one from `KEY after SECONDS` or `KEY when TEXT`), done in
+            order: each waits for its own moment after the one before it
+            was pressed (the first after the machine started). `after`
+            counts host seconds; `when` fires once the screen shows TEXT
+            more often than it did when the press before it was made, so
+            that a second press for the same question waits for the
+            question to come again. The screen is read every
+            PRESS_POLL seconds. KEY is a QEMU key name: `a`, `ret`, `spc`,
+            `esc`, `ctrl-c`, `ctrl-pause` (the BIOS's own Ctrl-Break), or
+            `none`: no key, only the moment, for a press that waits some
+            seconds after a text (`none when Ready`, then `a after 1`).
+  drive_b   None (no drive B:) or 'empty': a floppy drive B: with no disk
+            in it, so DOS meets a critical error when it reads B: (FreeDOS
+            only).
 
   result.status   'ended' (the commands ran and the machine ended),
                   'timeout' (stopped at the timeout), 'reset' (the machine
@@ -53,6 +70,10 @@ The whole interface:
   result.screen   the 4000 screen bytes, or None
   result.elapsed  seconds the machine ran
   result.output   the emulator's own text output (for reports)
+  result.pressed  (Press, seconds after the start) of each press made, in
+                  order; the presses missing from it were never made
+  result.boots    how many times the machine was booted (2 when the
+                  first boot hung in the kernel's disk start-up)
 
 freedos_image() finds the FreeDOS boot floppy (MAVO_FREEDOS_IMAGE, or
 ../shared/freedos/BOOT144.IMG beside the repository) and says why it cannot
@@ -80,18 +101,80 @@ DOS_NAME = re.compile(r'^[A-Za-z0-9_$~!#%&\-{}()@\'^`]{1,8}(\.[A-Za-z0-9_$~!#%&\
 
 
 class Result:
-    def __init__(self, status, message='', alive=False, screen=None, elapsed=0.0, output=''):
+    def __init__(self, status, message='', alive=False, screen=None, elapsed=0.0, output='',
+                 pressed=(), boots=1):
         self.status = status
         self.message = message
         self.alive = alive
         self.screen = screen
         self.elapsed = elapsed
         self.output = output
+        self.pressed = list(pressed)
+        self.boots = boots
 
     def __repr__(self):
         return 'Result(%r, %r, alive=%r, screen=%s, elapsed=%.1f)' % (
             self.status, self.message, self.alive,
             None if self.screen is None else '%d bytes' % len(self.screen), self.elapsed)
+
+
+# Keys pressed from outside the machine
+
+class Press:
+    """One key press through QEMU's monitor: key is a QEMU key name;
+    after (seconds) or when (a screen text) says when it is made."""
+
+    def __init__(self, key, after=None, when=None):
+        self.key = key
+        self.after = after
+        self.when = when
+
+    def __str__(self):
+        return '%s %s' % (self.key, 'after %g' % self.after if self.when is None else 'when ' + self.when)
+
+    __repr__ = __str__
+
+
+NO_DOSBOX_PRESS = ('DOSBox cannot have keys pressed from outside (it has no monitor): '
+                   'presses are for FreeDOS under QEMU only')
+NO_DOSBOX_DRIVE_B = ('DOSBox cannot give an empty floppy drive B: (a drive there is a mounted '
+                     'folder or image): drive B: is for FreeDOS under QEMU only')
+PRESS_KEY = re.compile(r'^[a-z0-9_]+(-[a-z0-9_]+)*$')
+# How often the screen is read for a `when` press, in seconds.
+PRESS_POLL = 0.2
+
+
+def parse_press(text):
+    """A Press from `KEY after SECONDS` or `KEY when TEXT` (TEXT runs to
+    the end, blanks included, and is code page 437); raises ValueError
+    saying what is wrong."""
+    key, _, rest = text.strip().partition(' ')
+    kind, _, value = rest.strip().partition(' ')
+    if not PRESS_KEY.match(key):
+        raise ValueError('%r is no QEMU key name (such as a, ret, spc, ctrl-pause)' % key)
+    if kind == 'after':
+        try:
+            seconds = float(value)
+        except ValueError:
+            seconds = -1.0
+        if not seconds >= 0:
+            raise ValueError('after wants seconds: %r' % text)
+        return Press(key, after=seconds)
+    if kind == 'when' and value.strip():
+        try:
+            value.strip().encode('cp437')
+        except UnicodeEncodeError:
+            raise ValueError('the text has characters outside code page 437: %r' % text)
+        return Press(key, when=value.strip())
+    raise ValueError('a press is KEY after SECONDS or KEY when TEXT: %r' % text)
+
+
+def screen_text(screen):
+    """The characters of a text screen (the even bytes, code page 437) as
+    one string of 25 lines of 80 joined by line ends: what a `when` press
+    looks for. A text on the screen is found only within one line."""
+    chars = bytes(screen[0::2]).decode('cp437')
+    return '\n'.join(chars[r * 80:(r + 1) * 80] for r in range(len(chars) // 80))
 
 
 # Preparing a drive C:
@@ -521,7 +604,7 @@ class _Monitor:
             self.sock = None
 
 
-def _run_freedos(drive, commands, timeout, ems, drive_d, screen):
+def _run_freedos(drive, commands, timeout, ems, drive_d, screen, presses=(), drive_b=None):
     qemu = qemu_program()
     why_not = available('freedos')
     if why_not:
@@ -558,57 +641,162 @@ def _run_freedos(drive, commands, timeout, ems, drive_d, screen):
                 f.write(bytes(510) + b'\x55\xaa')
                 f.truncate(1 << 20)
         args += ['-drive', 'file=%s,format=raw,if=ide,index=1' % disk_d]
+        if drive_b == 'empty':
+            # A second floppy drive with no disk in it: reading B: is a
+            # critical error.
+            args += ['-drive', 'if=floppy,index=1']
         monitor = os.path.join(work, 'monitor')
         args += ['-device', 'isa-debug-exit,iobase=0xf4,iosize=0x04', '-action', 'shutdown=pause',
                  '-monitor', 'unix:%s,server=on,wait=off' % monitor]
         started = time.monotonic()
-        process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                   stderr=subprocess.STDOUT, start_new_session=True)
-        shown = None
-        monitor_link = None
-        try:
-            monitor_link = _Monitor(monitor, process)
-            # A reset stops the machine (see the -action below) rather than
-            # ending QEMU, so that its screen can still be saved.
-            status = None
-            while status is None:
-                try:
-                    process.wait(0.25)
-                except subprocess.TimeoutExpired:
-                    pass
-                if process.poll() is not None:
-                    if process.returncode == EXIT_STATUS:
-                        status, message = 'ended', ''
-                    else:
-                        status, message = 'error', 'QEMU ended with exit code %d' % process.returncode
-                elif time.monotonic() - started > timeout:
-                    status, message = 'timeout', 'FreeDOS did not end within %g s and was stopped' % timeout
-                elif 'shutdown' in monitor_link.command('info status'):
-                    status, message = 'reset', 'the machine reset (a crash, or a program rebooted it)'
-            if process.poll() is None:
-                saved = os.path.join(work, 'screen.bin')
-                monitor_link.save_screen_and_quit(saved)
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    pass
-                if os.path.exists(saved):
-                    with open(saved, 'rb') as f:
-                        shown = f.read()
-        finally:
-            if monitor_link:
-                monitor_link.close()
-            if process.poll() is None:
-                os.killpg(process.pid, signal.SIGKILL)
-            output = process.communicate()[0]
+        boots = 1
+        while True:
+            ran = _boot(args, monitor, work, timeout, list(presses))
+            # With the empty drive B: attached the kernel now and then stops
+            # for good in its disk start-up (" - InitDisk" the last line on
+            # the screen): that boot is tried once more, on a fresh disk C:,
+            # so that a case does not fail for the emulator's sake.
+            if ran['hung'] and boots == 1:
+                boots += 1
+                if os.path.exists(monitor):
+                    os.remove(monitor)
+                _make_disk(disk_c, 'MAVO')
+                _fill_disk(disk_c, drive)
+                if drive_d:
+                    _make_disk(disk_d, 'MAVO D')
+                continue
+            break
         elapsed = time.monotonic() - started
         _read_disk(disk_c, drive)
         alive = _take_file(drive, 'ALIVE.TXT') is not None
         dumped = _take_file(drive, 'SCREEN.BIN') if screen else None
-        return Result(status, message, alive, dumped if dumped is not None else shown, elapsed,
-                      output.decode(errors='replace'))
+        return Result(ran['status'], ran['message'], alive, dumped if dumped is not None else ran['shown'],
+                      elapsed, ran['output'], ran['pressed'], boots)
     finally:
         shutil.rmtree(work, ignore_errors=True)
+
+
+# Seconds that the kernel's " - InitDisk" may stay the screen's last line,
+# unchanged, before the boot counts as hung (a boot passes it in well under
+# a second).
+BOOT_HANG = 8.0
+# Seconds after which a boot that has shown neither is no longer watched.
+BOOT_WATCH = 30.0
+
+
+def _last_line(text):
+    lines = [line.rstrip() for line in text.split('\n') if line.strip()]
+    return lines[-1] if lines else ''
+
+
+def _boot(args, monitor, work, timeout, presses):
+    """Boots the machine once and watches it until it ends, resets, times
+    out or hangs at boot, making the presses on the way. Returns a dict:
+    status, message, shown (the screen saved from outside, or None),
+    output, pressed, hung."""
+    booted = time.monotonic()
+    process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT, start_new_session=True)
+    shown = None
+    monitor_link = None
+    pressed = []
+    hung = False
+    peek = os.path.join(work, 'peek.bin')
+    # The press waited for, and when its wait began.
+    last_press = booted
+    baseline = None
+    # The boot screen seen last, and since when it is unchanged.
+    boot_screen, boot_since, in_boot = None, booted, True
+    try:
+        monitor_link = _Monitor(monitor, process)
+        # A reset stops the machine (see the -action below) rather than
+        # ending QEMU, so that its screen can still be saved.
+        status = None
+        while status is None:
+            try:
+                process.wait(PRESS_POLL if presses or in_boot else 0.25)
+            except subprocess.TimeoutExpired:
+                pass
+            now = time.monotonic()
+            if process.poll() is not None:
+                if process.returncode == EXIT_STATUS:
+                    status, message = 'ended', ''
+                else:
+                    status, message = 'error', 'QEMU ended with exit code %d' % process.returncode
+                continue
+            if now - booted > timeout:
+                status, message = 'timeout', 'FreeDOS did not end within %g s and was stopped' % timeout
+                continue
+            if 'shutdown' in monitor_link.command('info status'):
+                status, message = 'reset', 'the machine reset (a crash, or a program rebooted it)'
+                continue
+            text = None
+            if in_boot or (presses and presses[0].when is not None):
+                text = _peek_text(monitor_link, peek)
+            if in_boot and text is not None:
+                if 'InitDisk' not in _last_line(text):
+                    # Past it, or the interpreter has started.
+                    in_boot = ('InitDisk' not in text and 'FreeCom' not in text
+                               and now - booted < BOOT_WATCH)
+                elif text != boot_screen:
+                    boot_screen, boot_since = text, now
+                elif now - boot_since > BOOT_HANG:
+                    hung = True
+                    status, message = 'timeout', 'the kernel hung at boot (" - InitDisk")'
+                    continue
+            if presses:
+                press = presses[0]
+                if press.when is None:
+                    due = now - last_press >= press.after
+                elif text is None:
+                    due = False
+                else:
+                    seen = text.count(press.when)
+                    if baseline is None or seen < baseline:
+                        baseline = seen
+                    due = seen > baseline
+                if due:
+                    answer = '' if press.key == 'none' else monitor_link.command('sendkey %s' % press.key)
+                    if answer.strip().splitlines()[1:-1]:
+                        status, message = 'error', 'QEMU refused the key %s: %s' % (
+                            press.key, ' '.join(answer.strip().splitlines()[1:-1]))
+                        continue
+                    presses.pop(0)
+                    last_press = time.monotonic()
+                    pressed.append((press, last_press - booted))
+                    baseline = None if not presses or presses[0].when is None else (
+                        (_peek_text(monitor_link, peek) or '').count(presses[0].when))
+        if process.poll() is None:
+            saved = os.path.join(work, 'screen.bin')
+            monitor_link.save_screen_and_quit(saved)
+            try:
+                process.wait(5)
+            except subprocess.TimeoutExpired:
+                pass
+            if os.path.exists(saved):
+                with open(saved, 'rb') as f:
+                    shown = f.read()
+                os.remove(saved)
+    finally:
+        if monitor_link:
+            monitor_link.close()
+        if process.poll() is None:
+            os.killpg(process.pid, signal.SIGKILL)
+        output = process.communicate()[0]
+    return dict(status=status, message=message, shown=shown, output=output.decode(errors='replace'),
+                pressed=pressed, hung=hung)
+
+
+def _peek_text(monitor_link, path):
+    """The text of the screen the running machine shows, read through the
+    monitor; None when it cannot be read."""
+    monitor_link.command('pmemsave 0xb8000 %d "%s"' % (SCREEN_BYTES, path))
+    try:
+        with open(path, 'rb') as f:
+            data = f.read()
+    except OSError:
+        return None
+    return screen_text(data) if len(data) == SCREEN_BYTES else None
 
 
 def check(dos):
@@ -638,10 +826,16 @@ def available(dos):
 
 
 def run(dos, drive, commands, timeout=30.0, ems=True, drive_d=False, screen=False, window=False,
-        saved_screen=None, screen_mark=None):
+        saved_screen=None, screen_mark=None, presses=(), drive_b=None):
     """Runs the command lines on the folder as drive C: (see the module's
     description). window (DOSBox only) opens a real DOSBox window that stays
     at the prompt after the commands; nothing is then dumped or timed out."""
+    if drive_b not in (None, 'empty'):
+        raise ValueError('drive_b is None or \'empty\', not %r' % drive_b)
+    if dos == 'dosbox' and presses:
+        raise ValueError(NO_DOSBOX_PRESS)
+    if dos == 'dosbox' and drive_b:
+        raise ValueError(NO_DOSBOX_DRIVE_B)
     if dos == 'dosbox':
         return _run_dosbox(drive, list(commands), None if window else timeout, ems, drive_d, screen, window,
                            saved_screen, screen_mark)
@@ -650,7 +844,7 @@ def run(dos, drive, commands, timeout=30.0, ems=True, drive_d=False, screen=Fals
             raise ValueError('a window is for DOSBox only')
         # QEMU's monitor saves the screen of a stopped machine itself, so
         # saved_screen and screen_mark are not needed there.
-        return _run_freedos(drive, list(commands), timeout, ems, drive_d, screen)
+        return _run_freedos(drive, list(commands), timeout, ems, drive_d, screen, presses, drive_b)
     raise ValueError('no such DOS: %r' % dos)
 
 

@@ -15,7 +15,29 @@ A case is a folder cases/<name>/ holding:
               drive_d=on|off (default off; on gives an empty drive D:),
               dos=<dos>: <reason> (the case runs on that DOS only, dosbox
               or freedos; the reason is required and is reported whenever
-              the case is left out on the other DOS).
+              the case is left out on the other DOS),
+              drive_b=empty (a floppy drive B: with no disk in it: reading
+              it is a critical error, "Abort, Retry, Ignore, Fail?"; FreeDOS
+              only, so the case must say dos=freedos),
+              press=<KEY> after <SECONDS> or press=<KEY> when <TEXT> (a key
+              pressed from outside the machine; FreeDOS only, so the case
+              must say dos=freedos). The press lines are done in their
+              order, each once its own moment has come after the press
+              before it: `after` counts host seconds from the press before
+              (the first from the machine's start); `when` waits until the
+              screen shows TEXT (to the end of the line, blanks inside
+              included, within one screen line) more often than it did
+              when the press before was made, so two presses can answer
+              the same question twice. The screen is read about every
+              0.2 s. KEY is a QEMU key name: a, y, ret, spc, esc,
+              ctrl-pause (the BIOS's own Ctrl-Break), ctrl-c, shift-a; or
+              none, which presses nothing and only marks the moment (so
+              that `press=none when Ready` and then `press=x after 1`
+              press x a second after Ready appeared).
+              A press that was never made fails the case. For example:
+                press=ctrl-pause when Holding on
+                press=y when Terminate batch file
+                press=f when (F)ail?
   files/      optional fixture files and folders, copied onto C:\\ first.
   expect/     expect/<PATH> must equal the file PATH that the run left on C:\\
               byte for byte. DOS names are case-insensitive, and so is the
@@ -74,7 +96,8 @@ class CaseError(Exception):
 
 
 def read_config(case_dir):
-    config = {'ems': True, 'timeout': 30.0, 'screen': False, 'drive_d': False, 'dos': None, 'why': ''}
+    config = {'ems': True, 'timeout': 30.0, 'screen': False, 'drive_d': False, 'dos': None, 'why': '',
+              'drive_b': None, 'presses': []}
     path = os.path.join(case_dir, 'case.cfg')
     if not os.path.exists(path):
         return config
@@ -93,6 +116,13 @@ def read_config(case_dir):
                     raise CaseError('case.cfg:%d: dos= wants one of %s, a colon and the reason: %r'
                                     % (number, ', '.join(machines.DOSES), line))
                 config['dos'], config['why'] = dos, why
+            elif sep and key == 'drive_b' and value == 'empty':
+                config['drive_b'] = value
+            elif sep and key == 'press':
+                try:
+                    config['presses'].append(machines.parse_press(value))
+                except ValueError as error:
+                    raise CaseError('case.cfg:%d: %s' % (number, error))
             elif sep and key == 'timeout':
                 try:
                     config['timeout'] = float(value)
@@ -100,6 +130,11 @@ def read_config(case_dir):
                     raise CaseError('case.cfg:%d: timeout wants seconds: %r' % (number, line))
             else:
                 raise CaseError('case.cfg:%d: not understood: %r' % (number, line))
+    for wanted, what in (('presses', 'press='), ('drive_b', 'drive_b=')):
+        if config[wanted] and config['dos'] != 'freedos':
+            raise CaseError('case.cfg: %s is for FreeDOS only (%s); the case needs dos=freedos: <reason>'
+                            % (what, machines.NO_DOSBOX_PRESS if wanted == 'presses'
+                               else machines.NO_DOSBOX_DRIVE_B))
     return config
 
 
@@ -278,6 +313,7 @@ def run_case(name, dos, options):
     case_dir = os.path.join(options.cases, name)
     started = time.monotonic()
     failures = []
+    notes = []
     work = tempfile.mkdtemp(prefix='mavo-%s-%s-' % (dos, name))
     try:
         config = read_config(case_dir)
@@ -300,9 +336,14 @@ def run_case(name, dos, options):
             f.write(batch)
         result = machines.run(dos, drive, ['call RUN.BAT'], timeout=config['timeout'],
                               ems=config['ems'], drive_d=config['drive_d'],
-                              screen=config['screen'] or dos == 'freedos')
+                              screen=config['screen'] or dos == 'freedos',
+                              presses=config['presses'], drive_b=config['drive_b'])
         if result.status != 'ended':
             failures.append(result.message)
+        for press in config['presses'][len(result.pressed):]:
+            failures.append('press not made: %s' % press)
+        if result.boots > 1:
+            notes.append('booted %d times: the first boot hung in the kernel' % result.boots)
         if not result.alive:
             failures.append('the shell did not run the command after RUN.BAT (no ALIVE.TXT)')
         errorlevel = find_on_drive(drive, 'ERRLEVEL.TXT')
@@ -327,7 +368,7 @@ def run_case(name, dos, options):
         kept = work if options.keep else None
         if not options.keep:
             shutil.rmtree(work, ignore_errors=True)
-    return name, dos, failures, time.monotonic() - started, kept
+    return name, dos, failures, time.monotonic() - started, kept, notes
 
 
 def main():
@@ -393,8 +434,9 @@ def main():
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, options.jobs)) as pool:
         futures = [pool.submit(run_case, name, dos, options) for name, dos in runs]
         for future in concurrent.futures.as_completed(futures):
-            name, dos, failures, seconds, kept = future.result()
-            print('%s %s [%s] (%.1f s)' % ('FAIL' if failures else 'ok  ', name, dos, seconds))
+            name, dos, failures, seconds, kept, notes = future.result()
+            print('%s %s [%s] (%.1f s%s)' % ('FAIL' if failures else 'ok  ', name, dos, seconds,
+                                             ''.join('; ' + note for note in notes)))
             for line in failures:
                 print('    ' + line)
             if kept:
