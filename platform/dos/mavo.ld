@@ -47,8 +47,13 @@ SECTIONS
   .resident_data _resident_code_end (NOLOAD) : {
     *(.resident.bss .resident.bss.*)
     . = ALIGN(4);
+    /* The resident part runs on this stack: its own calls, DOS and what
+       hooks int 21h (a resident program may push 256 bytes or more), the
+       interpreter's Ctrl-C handling and hardware interrupts. Measured: 74
+       bytes plus what a resident program takes (tests/dos/stack_depth.py,
+       with a 256-byte one and a margin of 64). */
     _resident_stack_bottom = .;
-    . += 160;
+    . += 400;
     _resident_stack_top = .;
     . = ALIGN(16);
   }

@@ -17,14 +17,20 @@ void critical_entry();
 MAVO_RESIDENT_STATE uint8_t critical_allowed;
 // The feeder's own stack: the main stack is in use by the suspended main
 // flow while the child asks for keys. The caller's SS:ESP is kept beside it
-// (ESP, then SS, as lss reads them).
-MAVO_RESIDENT_STATE uint8_t feeder_stack[320] __attribute__((aligned(4)));
+// (ESP, then SS, as lss reads them). Only the feeder's compiled part runs
+// on it, with interrupts off and no call out of the program: measured 36
+// bytes deep on both DOSes, with and without a resident program that takes
+// 256 bytes of its callers' stacks (tests/dos/stack_depth.py checks it with
+// a margin of 64).
+enum { kFeederStackBytes = 128 };
+MAVO_RESIDENT_STATE uint8_t feeder_stack[kFeederStackBytes] __attribute__((aligned(4)));
 MAVO_RESIDENT_STATE uint16_t feeder_saved_stack[3];
 // The compiled part's result, read again once the caller's registers are
 // back: the key code, then a byte with kFeederKey (1), kFeederPassOn (2)
 // and kFeederOut (4).
 MAVO_RESIDENT_STATE uint32_t feeder_result;
 }
+static_assert(kFeederStackBytes == 128, "the entry sets the stack pointer to the end of 128 bytes");
 static_assert(kFeederKey == 0x10000 && kFeederPassOn == 0x20000 && kFeederOut == 0x40000,
               "the entry tests these bits");
 
@@ -101,7 +107,7 @@ feeder_entry:
     movw %bx, %ds
     movw %bx, %es
     movw %bx, %ss
-    movl $feeder_stack+320, %esp
+    movl $feeder_stack+128, %esp
     cld
     movb %ah, %al
     calll FeederAnswer
