@@ -334,7 +334,9 @@ def run_case(name, dos, options):
             batch = machines.crlf(f.read())
         with open(os.path.join(drive, 'RUN.BAT'), 'wb') as f:
             f.write(batch)
-        result = machines.run(dos, drive, ['call RUN.BAT'], timeout=config['timeout'],
+        # A preload command (the scramble lane's SCRAMBLE) runs first, unechoed.
+        preload = ['@' + options.preload] if options.preload else []
+        result = machines.run(dos, drive, preload + ['call RUN.BAT'], timeout=config['timeout'],
                               ems=config['ems'], drive_d=config['drive_d'],
                               screen=config['screen'] or dos == 'freedos',
                               presses=config['presses'], drive_b=config['drive_b'])
@@ -385,6 +387,8 @@ def main():
                         help='only say whether the DOS can run here (exit status 0, or 77 and why not)')
     parser.add_argument('-j', '--jobs', type=int, default=os.cpu_count() or 2, help='cases run at once')
     parser.add_argument('--keep', action='store_true', help='keep the temporary folders (and name them)')
+    parser.add_argument('--preload', help='a command line run in the same machine before `call RUN.BAT`, '
+                        'e.g. "SCRAMBLE 1234" for the scramble lane')
     options = parser.parse_args()
     machines.DOSBOX_PROGRAM = options.dosbox
 
