@@ -60,12 +60,6 @@ bool FindOwn(const char* name, EntryPlace* place) {
 
 }  // namespace
 
-uint16_t TextLength(const char* text) {
-  uint16_t n = 0;
-  while (text[n] != 0 && text[n] != '\r') ++n;
-  return n;
-}
-
 bool FindVariable(const char* name, uint16_t* position) {
   EntryPlace place;
   bool found = FindOwn(name, &place);

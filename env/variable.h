@@ -16,7 +16,4 @@ void SetVariable(const char* name, const char* value);
 // position is the value either way.
 bool FindVariable(const char* name, uint16_t* position);
 
-// The number of bytes before the first NUL or CR.
-uint16_t TextLength(const char* text);
-
 #endif  // MAVO_ENV_VARIABLE_H

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "env/variable.h"
+#include "text/text.h"
 #include "front/program.h"
 #include "platform/sim/sim.h"
 

@@ -35,3 +35,9 @@ char* CopyText(char* destination, const char* source) {
   while ((*destination = *source++) != 0) ++destination;
   return destination;
 }
+
+uint16_t TextLength(const char* text) {
+  uint16_t n = 0;
+  while (text[n] != 0 && text[n] != '\r') ++n;
+  return n;
+}

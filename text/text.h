@@ -25,4 +25,7 @@ int WordIndex(const char* text, const char* list);
 // are all shorter than a TextBuffer.
 char* CopyText(char* destination, const char* source);
 
+// The number of bytes before the first NUL or CR.
+uint16_t TextLength(const char* text);
+
 #endif  // MAVO_TEXT_TEXT_H
