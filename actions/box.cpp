@@ -2,7 +2,7 @@
 
 #include "actions/actions.h"
 #include "console/cursor.h"
-#include "console/message.h"
+#include "console/output.h"
 #include "front/arguments.h"
 #include "front/exit.h"
 #include "text/decimal.h"

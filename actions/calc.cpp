@@ -1,5 +1,5 @@
 #include "actions/actions.h"
-#include "actions/status_words.h"
+#include "front/words.h"
 #include "env/variable.h"
 #include "front/arguments.h"
 #include "front/exit.h"
@@ -55,6 +55,6 @@ void CalcAction() {
       if (text[0] == kOperators[i]) operation = i;
   }
   CalculateDecimal(result, right, operation);
-  SetVariable(MAVO_RESULT_VARIABLE, result);
+  SetVariable(kResultVariable, result);
   ExitProgram();
 }

@@ -3,7 +3,7 @@
 //   color [attribute] foreground [on] [background] [clear]
 //   color normal [clear]
 #include "actions/actions.h"
-#include "console/message.h"
+#include "console/output.h"
 #include "front/arguments.h"
 #include "front/exit.h"
 #include "platform/platform.h"
@@ -26,7 +26,7 @@ MAVO_STATE char attribute_code[3];
 bool SlotIs(int slot, const char* word) { return TextEqualIgnoreCase(Argument(slot), word); }
 
 // The colour word in the slot; any other text asks for the usage screen.
-__attribute__((noinline)) int ColorOrUsage(int slot) {
+int ColorOrUsage(int slot) {
   int index = WordIndex(Argument(slot), kColorWords);
   if (index == kNoWord) ShowUsage();
   return index;

@@ -1,6 +1,6 @@
 #include "actions/actions.h"
-#include "actions/status_words.h"
-#include "console/message.h"
+#include "front/words.h"
+#include "console/output.h"
 #include "env/variable.h"
 #include "front/arguments.h"
 #include "front/exit.h"
@@ -36,8 +36,7 @@ const char* ReadLine(LineInput& line) {
 // blank behind it, reads a line and stores it in the variable (STRING when
 // none is named). An empty line removes the variable.
 void GetStringAction() {
-  // Printing shifts the table; the name's text stays where it is.
-  const char* name = IsEmptyArgument(1) ? MAVO_STRING_VARIABLE : Argument(1);
+  const char* name = IsEmptyArgument(1) ? kStringVariable : Argument(1);
   PrintArguments(2, " ");
   LineInput line;
   SetVariable(name, ReadLine(line));

@@ -1,5 +1,5 @@
 #include "actions/actions.h"
-#include "console/message.h"
+#include "console/output.h"
 #include "front/arguments.h"
 #include "front/exit.h"
 #include "platform/platform.h"
@@ -28,8 +28,6 @@ void WaitSecondsOrKey(const char* duration) {
 }  // namespace
 
 void HoldAction() {
-  // Printing shifts the table, so the duration is taken first; its text
-  // stays where it is.
   const char* duration = Argument(1);
   PrintArguments(2, " ");
   WaitSecondsOrKey(duration);

@@ -1,5 +1,5 @@
 #include "actions/actions.h"
-#include "console/message.h"
+#include "console/output.h"
 #include "front/exit.h"
 
 // say message...: every option up to the first empty one, printed one after

@@ -3,7 +3,7 @@
 // The option is argument 1 (the action word stays in slot 0); each "clear"
 // in front of it first removes every variable the program's queries set.
 #include "actions/actions.h"
-#include "actions/status_words.h"
+#include "front/words.h"
 #include "env/variable.h"
 #include "front/arguments.h"
 #include "front/exit.h"

@@ -1,6 +1,6 @@
 #include "console/cursor.h"
 
-#include "console/message.h"
+#include "console/output.h"
 #include "text/decimal.h"
 
 void MoveCursor(const char* row, const char* column) { MoveCursorTo(ParseDecimal(row), ParseDecimal(column)); }

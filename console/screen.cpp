@@ -25,7 +25,6 @@
 
 #include <stdint.h>
 
-#include "console/message.h"
 #include "platform/platform.h"
 
 namespace {
@@ -85,10 +84,11 @@ platform::VideoRegisters Call(uint16_t ax) {
   return r;
 }
 
+// A call, not inlined: 12 bytes smaller.
 __attribute__((noinline)) void SetCursor() { Call(0x0200); }
 
 // The cursor of the active page into DX.
-__attribute__((noinline)) void ReadCursor() { s.video.dx = Call(0x0300).dx; }
+void ReadCursor() { s.video.dx = Call(0x0300).dx; }
 
 // The cell under the cursor: attribute high, character low.
 uint16_t ReadCell() { return Call(0x0800).ax; }
@@ -115,6 +115,7 @@ void HoldCursor(int16_t row, int16_t column) {
 
 // Scrolls the whole screen up by the lines in the current attribute; 0 lines
 // clears it.
+// A call, not inlined: 100 bytes smaller.
 __attribute__((noinline)) void Scroll(uint8_t lines) {
   platform::VideoRegisters scroll = {static_cast<uint16_t>(0x0600 | lines), static_cast<uint16_t>(Attribute() << 8), 0,
                                      s.corner};
@@ -130,6 +131,7 @@ void Text(uint8_t byte) {
   Call(0x0E00 | byte);
 }
 
+// A call, not inlined: 100 bytes smaller.
 __attribute__((noinline)) void Rendition(uint8_t number) {
   uint8_t a = Attribute();
   if (number < 8) a = static_cast<uint8_t>((a & kRenditions[number][0]) | kRenditions[number][1]);
@@ -142,7 +144,7 @@ __attribute__((noinline)) void Rendition(uint8_t number) {
   Attribute() = a;
 }
 
-__attribute__((noinline)) void Execute(uint8_t final) {
+void Execute(uint8_t final) {
   ReadCursor();
   int16_t row = Row(), column = Column();
   uint8_t first = s.parameters[0];
@@ -197,8 +199,9 @@ bool DrawsOwnOutput() {
       SetCursor();
       uint16_t cell = ReadCell();
       // Standard output takes the bytes as they are from here on, unless the
-      // console prints them.
-      PrintMessage("\x1b");
+      // console prints them. The probe writes through DOS itself, below
+      // the console output that asks this question.
+      platform::DisplayOutput('\x1b');
       ReadCursor();
       if (s.video.dx == 1) {
         s.need = kDraw;
@@ -207,7 +210,8 @@ bool DrawsOwnOutput() {
         Attribute() = static_cast<uint8_t>(cell >> 8);
         Write(static_cast<uint8_t>(cell), 1);
       } else {
-        PrintMessage("[C");
+        platform::DisplayOutput('[');
+        platform::DisplayOutput('C');
       }
       HoldCursor(cursor >> 8, cursor & 0xFF);
       uint16_t record = platform::PeekWord(kBios, kRecord);
@@ -217,6 +221,7 @@ bool DrawsOwnOutput() {
   return s.need == kDraw;
 }
 
+// A call, not inlined: 44 bytes smaller.
 __attribute__((noinline)) void DrawOutput(char c) {
   uint8_t byte = static_cast<uint8_t>(c);
   if (s.state == kEscape) {

@@ -46,6 +46,7 @@ bool FindEntry(EnvironmentBlock block, const char* name, bool fold_stored, Entry
   }
 }
 
+// A call, not inlined: 16 bytes smaller.
 __attribute__((noinline)) uint16_t EndOfEntries(EnvironmentBlock block) {
   EntryPlace place;
   FindEntry(block, nullptr, false, &place);

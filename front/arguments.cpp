@@ -7,8 +7,10 @@ namespace {
 const char kEmptyText[1] = {0};
 
 // Slots hold the texts' addresses; a null slot is the empty text, which is
-// what a zeroed table means at start.
-MAVO_STATE const char* slots[kArgumentSlots];
+// what a zeroed table means at start. One slot more than the table has
+// stays null, so that a walk over the arguments up to the first empty one
+// ends there.
+MAVO_STATE const char* slots[kArgumentSlots + 1];
 
 bool IsSeparator(char c) { return c == ' ' || c == ',' || c == ';' || c == '\t'; }
 

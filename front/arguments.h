@@ -7,7 +7,8 @@
 
 enum { kArgumentSlots = 20 };
 
-// The text of a slot: an argument inside the tail area, or the empty text.
+// The text of a slot (0 to kArgumentSlots, the last always empty): an
+// argument inside the tail area, or the empty text.
 const char* Argument(int slot);
 
 void ParseCommandTail();

@@ -20,6 +20,7 @@ const uint8_t kLastNamePosition = kSearchPathSize - kLongestName - 1;
 
 // Puts the matched name at the name position. DOS gives at most twelve
 // characters (eight, a dot, three), for which FindFirst left room.
+// A call, not inlined: 16 bytes smaller.
 __attribute__((noinline)) bool TakeName() {
   CopyText(search.path + search.name_position, reinterpret_cast<const char*>(search.transfer_area + kNameOffset));
   return true;

@@ -230,10 +230,13 @@ TEST(DrawTest, ScrollsAtTheBottomAsTheTeletypeDoes) {
   EXPECT_EQ(sim::CursorPosition(), At(24, 0));
 }
 
+// The bell rings and leaves the cell under the cursor as it was, also when
+// no character follows to cover it.
 TEST(DrawTest, BellRings) {
-  RunOn(Console::kPrints, " say a\\\\7b");
-  EXPECT_EQ(sim::machine().bells, 1);
+  RunOn(Console::kPrints, " say a\\\\7b\\\\7", [] { sim::FillScreen('.', 0x07); });
+  EXPECT_EQ(sim::machine().bells, 2);
   EXPECT_EQ(Text(0, 0, 2), "ab");
+  EXPECT_EQ(sim::Cell(0, 2), '.' | 0x0700);
 }
 
 TEST(DrawTest, DrawsOnTheActivePage) {

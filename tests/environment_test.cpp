@@ -10,7 +10,7 @@
 
 #include "env/variable.h"
 #include "text/text.h"
-#include "front/program.h"
+#include "front/dispatch.h"
 #include "platform/sim/sim.h"
 
 namespace {

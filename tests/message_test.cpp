@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "console/message.h"
+#include "console/output.h"
 #include "platform/sim/sim.h"
 
 namespace {

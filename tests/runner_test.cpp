@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "front/program.h"
+#include "front/dispatch.h"
 #include "platform/sim/sim.h"
 #include "system/feeder.h"
 #include "system/runner.h"

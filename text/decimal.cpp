@@ -70,7 +70,7 @@ void CalculateDecimal(char* destination, const char* source, uint8_t operation) 
   Write(Combine(destination, source, operation), destination);
 }
 
-__attribute__((noinline)) int32_t DifferenceDecimal(const char* destination, const char* source) {
+int32_t DifferenceDecimal(const char* destination, const char* source) {
   return static_cast<int32_t>(Combine(destination, source, kSubtractDecimal));
 }
 

@@ -267,7 +267,7 @@ bool FreeMemory(uint16_t segment) {
   return !carry;
 }
 
-__attribute__((noinline)) bool ResizeMemory(uint16_t segment, uint16_t paragraphs) {
+bool ResizeMemory(uint16_t segment, uint16_t paragraphs) {
   uint16_t ax = 0x4A00;
   bool carry;
   asm volatile("pushw %%es\n\tmovw %w2, %%es\n\tcallw dos_call_bx\n\tpopw %%es"

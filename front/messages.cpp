@@ -1,37 +1,13 @@
-#include "front/program.h"
+// The message store: the usage screen, BOX's and CALC's messages and the
+// word lists, with the packing that keeps them small in MAVO.COM and the
+// unpacking that writes a message to the console.
+#include "front/messages.h"
 
-#include "actions/actions.h"
-#include "actions/status_words.h"
-#include "console/message.h"
-#include "front/arguments.h"
-#include "front/exit.h"
-#include "platform/platform.h"
-#include "system/search.h"
-#include "text/text.h"
+#include "console/output.h"
+#include "front/action_list.h"
+#include "front/words.h"
 
 namespace {
-
-// The actions, tried in this order (the first word that matches, letter case
-// aside, starts its action), each with its line of the usage screen: the
-// options from column 23 on, and what follows them to the next line.
-#define MAVO_ACTIONS(X)                                                                        \
-  X("BOX", BoxAction, "                   {top} {left} {bottom} {right} {type}\n\r")           \
-  X("CALC", CalcAction, "                  {value} {operator} {value}\n\r")                    \
-  X("COLOR", ColorAction, "                 {attribute} {forground} on {background} {clear}\n\r") \
-  X("GETSTRING", GetStringAction, "             {variable} {message}\n\r")                     \
-  X("HOLD", HoldAction, "                  {duration} {message}\n\r")                          \
-  X("LOCATE", LocateAction, "                {row} {column}\n\r")                              \
-  X("SAY", SayAction, "                   {message}\n\r")                                      \
-  X("SENDKEY", SendKeyAction, "               {keys} {program}\n\r")                           \
-  X("STATUS", StatusAction,                                                                    \
-    "                {dir} {disk} {diskspace} {dom} {dow} {emmfree}\n\r"                        \
-    "                      {emmstatus} {filesize} {hour} {minute} {month}\n\r"                  \
-    "                      {second} {year} {all} {clear}\n\r")
-#define MAVO_ACTION_WORD(word, run, usage) word "\0"
-#define MAVO_ACTION_RUN(word, run, usage) run,
-#define MAVO_ACTION_USAGE(word, run, usage) word usage
-
-void (*const kActions[])() = {MAVO_ACTIONS(MAVO_ACTION_RUN)};
 
 // The usage screen after the clear-screen sequence. Each line ends with one
 // or two line ends (LF CR), as the screen's layout wants.
@@ -61,6 +37,23 @@ constexpr char kComplaint[] =
 // action words, closed by an empty word, then STATUS's words.
 constexpr char kActionWordList[] = MAVO_ACTIONS(MAVO_ACTION_WORD);
 constexpr char kWordLists[] = MAVO_ACTIONS(MAVO_ACTION_WORD) "\0" MAVO_STATUS_WORDS;
+
+// The place of a whole word in the word lists; the list's size when it is
+// not there.
+constexpr uint16_t PlaceOfWord(const char* word) {
+  for (uint16_t at = 0; at < sizeof kWordLists; ++at) {
+    uint16_t n = 0;
+    while (word[n] != 0 && at + n < sizeof kWordLists && kWordLists[at + n] == word[n]) ++n;
+    if (word[n] == 0 && (at == 0 || kWordLists[at - 1] == 0) && at + n < sizeof kWordLists &&
+        kWordLists[at + n] == 0)
+      return at;
+  }
+  return sizeof kWordLists;
+}
+constexpr uint16_t kResultPlace = PlaceOfWord("result");
+constexpr uint16_t kStringPlace = PlaceOfWord("string");
+static_assert(kResultPlace < sizeof kWordLists && kStringPlace < sizeof kWordLists,
+              "the variables' names are words of STATUS's list");
 
 // The messages are stored packed by the compiler; only the packed form is
 // in MAVO.COM, right behind the word lists. A stretch of the word lists or
@@ -182,8 +175,6 @@ constexpr Packed<N> Trim(const Texts& packed) {
 // The word lists and the packed messages, as MAVO.COM holds them, and where
 // each message begins in them.
 constexpr Packed<kPacking.starts[kStoredMessages + 1]> kStore = Trim<kPacking.starts[kStoredMessages + 1]>(kPacking);
-const char* const kActionWords = kStore.text;
-
 const char* const kMessageStarts[kStoredMessages + 1] = {
     kStore.text + kPacking.starts[1], kStore.text + kPacking.starts[2], kStore.text + kPacking.starts[3],
     kStore.text + kPacking.starts[4]};
@@ -217,41 +208,9 @@ static_assert(HasNoBackslash(kUsage) && HasNoBackslash(kOutOfRange) && HasNoBack
 
 }  // namespace
 
+const char* const kActionWords = kStore.text;
 const char* const kStatusWords = kStore.text + sizeof kActionWordList;
+const char* const kResultVariable = kStore.text + kResultPlace;
+const char* const kStringVariable = kStore.text + kStringPlace;
 
-void RunProgramMain() {
-  StartUp();
-  DispatchAction();
-}
-
-void StartUp() {
-  ParseCommandTail();
-  // Keep the prefix, the image, the data and the stack; give the rest back
-  // for a larger environment block and for child programs. The block holds
-  // that much (the entry code checked), so DOS refuses only when its chain
-  // of blocks is damaged: then nothing is done.
-  if (!platform::ResizeMemory(platform::ProgramSegment(), platform::ProgramParagraphs()))
-    platform::Terminate(kRefusedExitCode);
-  own_environment_segment = platform::PeekWord(platform::ProgramSegment(), 0x2C);
-  // DOS's default transfer area lies over the command tail, where the
-  // argument texts are.
-  platform::SetDiskTransferAddress(search.transfer_area);
-}
-
-void DispatchAction() {
-  int action = WordIndex(Argument(0), kActionWords);
-  if (action == kNoWord) ShowUsage();
-  kActions[action]();
-  // Every action ends the program itself; the table's plain function
-  // pointers cannot say so, so one that returned would still end here.
-  ExitProgram();
-}
-
-void ShowUsage() { ShowMessage(kUsageScreen); }
-
-void ShowMessage(uint8_t message) {
-  Unpack(kMessageStarts[message], kMessageStarts[message + 1]);
-  ExitProgram();
-}
-
-void ExitProgram() { platform::Terminate(0); }
+void PrintStoredMessage(uint8_t message) { Unpack(kMessageStarts[message], kMessageStarts[message + 1]); }

@@ -1,6 +1,9 @@
-// STATUS's values and their words, which the usage screen's store shares.
-#ifndef MAVO_ACTIONS_STATUS_WORDS_H
-#define MAVO_ACTIONS_STATUS_WORDS_H
+// The word lists the program stores in front of its messages: the action
+// words, and STATUS's words, which are also the names of the variables it
+// sets, with the other variables that STATUS's "clear" removes; and the
+// names of CALC's and GETSTRING's variables, found in that list.
+#ifndef MAVO_FRONT_WORDS_H
+#define MAVO_FRONT_WORDS_H
 
 // The values, in the order "all" computes them: each option word, which is
 // also the variable's name, and the routine that writes its text.
@@ -24,13 +27,15 @@
 // the other variables that "clear" removes with them.
 #define MAVO_STATUS_WORDS MAVO_STATUS_VALUES(MAVO_STATUS_WORD) "result\0string"
 
-// That list as the program stores it: in front of the packed usage screen,
-// whose text refers back into it (front/program.cpp).
+// The action words, in the order of the actions (front/action_list.h),
+// closed by an empty word.
+extern const char* const kActionWords;
+// STATUS's words as the program stores them (MAVO_STATUS_WORDS).
 extern const char* const kStatusWords;
+// The names of the variables that CALC and GETSTRING set (SetVariable
+// stores a name in capitals). They share the bytes of the same words in
+// STATUS's list, which the store finds when the program is built.
+extern const char* const kResultVariable;
+extern const char* const kStringVariable;
 
-// The variables of CALC and GETSTRING, which the list ends with, by their
-// place in it (SetVariable stores a name in capitals).
-#define MAVO_RESULT_VARIABLE (kStatusWords + sizeof MAVO_STATUS_WORDS - sizeof "result\0string")
-#define MAVO_STRING_VARIABLE (kStatusWords + sizeof MAVO_STATUS_WORDS - sizeof "string")
-
-#endif  // MAVO_ACTIONS_STATUS_WORDS_H
+#endif  // MAVO_FRONT_WORDS_H

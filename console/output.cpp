@@ -1,11 +1,13 @@
-#include "console/message.h"
+// Console output: the one way every byte of the program goes, the escape
+// notation of texts, and the printing of arguments.
+#include "console/output.h"
 
 #include <stdint.h>
 
 #include "console/screen.h"
-#include "text/decimal.h"
 #include "front/arguments.h"
 #include "platform/platform.h"
+#include "text/decimal.h"
 
 const char kLineEnd[] = "\n\r";
 
@@ -42,9 +44,8 @@ void PrintMessage(const char* text) {
 }
 
 void PrintArguments(int slot, const char* separator) {
-  while (!IsEmptyArgument(slot)) {
+  for (; !IsEmptyArgument(slot); ++slot) {
     PrintMessage(Argument(slot));
     PrintMessage(separator);
-    Shift();
   }
 }

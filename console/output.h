@@ -3,8 +3,8 @@
 // escape sequences, or where standard output is no console, each byte is one
 // DOS display-output call; on a console that would print the sequences as
 // characters, the program draws the bytes itself (console/screen.h).
-#ifndef MAVO_CONSOLE_MESSAGE_H
-#define MAVO_CONSOLE_MESSAGE_H
+#ifndef MAVO_CONSOLE_OUTPUT_H
+#define MAVO_CONSOLE_OUTPUT_H
 
 // The line end the program writes: LF first, then CR.
 extern const char kLineEnd[];
@@ -18,7 +18,7 @@ void ConsoleOutput(char c);
 void PrintMessage(const char* text);
 
 // Prints the arguments from the slot on, up to the first empty one, each
-// followed by the separator; the argument table shifts once for each.
+// followed by the separator. The argument table stays as it is.
 void PrintArguments(int slot, const char* separator);
 
-#endif  // MAVO_CONSOLE_MESSAGE_H
+#endif  // MAVO_CONSOLE_OUTPUT_H

@@ -1,0 +1,14 @@
+// The message store: the usage screen and the other messages, packed when
+// the program is built, behind the word lists (front/words.h).
+#ifndef MAVO_FRONT_MESSAGES_H
+#define MAVO_FRONT_MESSAGES_H
+
+#include <stdint.h>
+
+// The messages, each the last output of a run.
+enum StoredMessage : uint8_t { kUsageScreen, kOutOfRangeMessage, kComplaintMessage, kStoredMessages };
+
+// Writes the message to the console.
+void PrintStoredMessage(uint8_t message);
+
+#endif  // MAVO_FRONT_MESSAGES_H
