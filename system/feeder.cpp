@@ -24,8 +24,8 @@ MAVO_RESIDENT bool FeederIsCurrent() { return platform::SameFarPointer(KeyboardV
 // kPause. *next receives the position just after it. A backslash takes the
 // backslash after it, or the run of digits after it (possibly none, giving
 // 0000h); the byte that ends the run is not taken, so the NUL is never
-// passed. Kept a call: inlined, it makes MAVO.COM 88 bytes and the resident
-// part 5 paragraphs larger.
+// passed. Kept a call: inlined, it makes MAVO.COM 88 bytes larger, and what
+// stays in memory while a child runs 5 paragraphs larger.
 __attribute__((noinline)) MAVO_RESIDENT uint16_t TokenAt(uint16_t position, uint16_t* next) {
   const char* p = KeyString + position;
   uint16_t code = static_cast<uint8_t>(*p++);

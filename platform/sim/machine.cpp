@@ -25,6 +25,16 @@ namespace {
 Machine the_machine;
 std::vector<char> fresh_state, fresh_resident;
 
+// The vectors DOS copies into a prefix when it starts the program and puts
+// back from there when the program ends, however it ends: Ctrl-C (23h) at
+// offset 0Eh, critical error (24h) at 12h.
+struct PrefixVector {
+  uint8_t number;
+  uint16_t offset;
+  platform::FarPointer interpreters;
+};
+const PrefixVector kPrefixVectors[] = {{0x23, 0x0E, kInterpreterBreak}, {0x24, 0x12, kInterpreterCriticalError}};
+
 // The scrambling of what a service does not return: one seed for the whole
 // process, from MAVO_SIM_SEED or else from the clock, said once on standard
 // error so that a failure can be replayed; each run starts the sequence
@@ -213,13 +223,10 @@ void Reset(const Config& config) {
   LayOut(m, config);
 
   m.SetVector(0x16, kBiosKeyboard);
-  m.SetVector(0x23, kInterpreterBreak);
-  m.SetVector(0x24, kInterpreterCriticalError);
-  for (uint8_t number : {0x23, 0x24}) {
-    platform::FarPointer vector = m.Vector(number);
-    uint16_t at = static_cast<uint16_t>(0x0E + (number - 0x23) * 4);
-    m.SetWord(m.program_psp, at, vector.offset);
-    m.SetWord(m.program_psp, static_cast<uint16_t>(at + 2), vector.segment);
+  for (const PrefixVector& v : kPrefixVectors) {
+    m.SetVector(v.number, v.interpreters);
+    m.SetWord(m.program_psp, v.offset, v.interpreters.offset);
+    m.SetWord(m.program_psp, static_cast<uint16_t>(v.offset + 2), v.interpreters.segment);
   }
   ResetKeyboard();
   ResetClock();
@@ -416,10 +423,8 @@ bool ResizeMemory(uint16_t segment, uint16_t paragraphs) {
 void Terminate(uint8_t return_code) {
   sim::CountResidentCall();
   sim::Machine& m = machine();
-  for (uint8_t number : {0x23, 0x24}) {
-    uint16_t at = static_cast<uint16_t>(0x0E + (number - 0x23) * 4);
-    m.SetVector(number, FarPointer{m.Word(m.program_psp, at), m.Word(m.program_psp, static_cast<uint16_t>(at + 2))});
-  }
+  for (const sim::PrefixVector& v : sim::kPrefixVectors)
+    m.SetVector(v.number, FarPointer{m.Word(m.program_psp, v.offset), m.Word(m.program_psp, static_cast<uint16_t>(v.offset + 2))});
   throw sim::Terminated{return_code};
 }
 

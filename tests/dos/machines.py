@@ -97,6 +97,8 @@ TOP = os.path.dirname(os.path.dirname(HERE))
 EL_BAT = os.path.join(HERE, 'EL.BAT')
 SCREEN_BYTES = 80 * 25 * 2
 DOSES = ('dosbox', 'freedos')
+# The DOSes' names as reports give them.
+NAMES = {'dosbox': 'DOSBox', 'freedos': 'FreeDOS'}
 DOS_NAME = re.compile(r'^[A-Za-z0-9_$~!#%&\-{}()@\'^`]{1,8}(\.[A-Za-z0-9_$~!#%&\-{}()@\'^`]{1,3})?$')
 
 
@@ -818,6 +820,26 @@ def check(dos):
         _, problem, fatal = freedos_image()
         return ('broken' if fatal else 'absent', problem) if problem else ('ready', '')
     raise ValueError('no such DOS: %r' % dos)
+
+
+def run_on_each(doses, work):
+    """Calls work(dos), which returns its number of failures, for each DOS
+    that can run here, and says so for each that cannot. The exit status
+    for a test script: 1 when something failed or a FreeDOS image asked for
+    is broken, 77 when no DOS could run, else 0."""
+    failed = ran = 0
+    for dos in doses:
+        state, why = check(dos)
+        if state != 'ready':
+            print('%s %s: %s' % ('FAIL' if state == 'broken' else 'skip', NAMES[dos], why))
+            failed += state == 'broken'
+            continue
+        ran += 1
+        failed += work(dos)
+    if failed:
+        print('%d failed' % failed)
+        return 1
+    return 0 if ran else 77
 
 
 def available(dos):

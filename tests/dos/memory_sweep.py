@@ -49,7 +49,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import machines  # noqa: E402
 
-NAMES = {'dosbox': 'DOSBox', 'freedos': 'FreeDOS'}
+from machines import NAMES  # noqa: E402
 # The keys fed to KEYS R 2 and what KEYS writes for them: each key code
 # read (a word: the character, no scan code), then "ok".
 SENDKEY_OUTPUT = b'a\x00b\x00ok\r\n'
@@ -303,19 +303,7 @@ def main():
     elf = options.elf or os.path.join(os.path.dirname(os.path.abspath(options.mavo)), 'mavo.elf')
     need = need_paragraphs(elf)
     doses = machines.DOSES if options.dos == 'both' else (options.dos,)
-    failed = ran = 0
-    for dos in doses:
-        state, why = machines.check(dos)
-        if state != 'ready':
-            print('%s %s: %s' % ('FAIL' if state == 'broken' else 'skip', NAMES[dos], why))
-            failed += state == 'broken'
-            continue
-        ran += 1
-        failed += sweep(dos, options, need)
-    if failed:
-        print('%d failed' % failed)
-        return 1
-    return 0 if ran else 77
+    return machines.run_on_each(doses, lambda dos: sweep(dos, options, need))
 
 
 if __name__ == '__main__':

@@ -298,7 +298,7 @@ def check_screen(path, screen, failures):
         show_screen(screen, failures)
 
 
-NAMES = {'dosbox': 'DOSBox', 'freedos': 'FreeDOS'}
+NAMES = machines.NAMES
 
 
 def left_out(name, dos, options):

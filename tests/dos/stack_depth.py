@@ -38,7 +38,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import machines  # noqa: E402
-from memory_sweep import NAMES, SENDKEY_OUTPUT, elf_symbols  # noqa: E402
+from machines import NAMES  # noqa: E402
+from memory_sweep import SENDKEY_OUTPUT, elf_symbols  # noqa: E402
 
 HEADER_BYTES = 16
 HOG_FILL = b'HO' * 4
@@ -263,14 +264,9 @@ def main():
     print('stacks: %s' % ', '.join('%s [%04Xh, %04Xh) %d bytes' % (n, b, t, t - b) for n, b, t in areas))
     doses = machines.DOSES if options.dos == 'both' else (options.dos,)
     hogs = {'both': (0, options.hog_bytes), 'on': (options.hog_bytes,), 'off': (0,)}[options.hog]
-    failed = ran = 0
-    for dos in doses:
-        state, why = machines.check(dos)
-        if state != 'ready':
-            print('%s %s: %s' % ('FAIL' if state == 'broken' else 'skip', NAMES[dos], why))
-            failed += state == 'broken'
-            continue
-        ran += 1
+
+    def run_cases(dos):
+        failed = 0
         runs = [(hog, case) for hog in hogs for case in CASES if not options.cases or case[0] in options.cases]
         for hog, case in [r for r in runs if (dos, bool(r[0]), r[1][0]) in LEFT_OUT]:
             print('skip %-7s HOG %d  %-9s %s' % (NAMES[dos], hog, case[0], LEFT_OUT[(dos, True, case[0])]))
@@ -287,10 +283,9 @@ def main():
                     print('      ' + line)
                 sys.stdout.flush()
                 failed += bool(problems)
-    if failed:
-        print('%d failed' % failed)
-        return 1
-    return 0 if ran else 77
+        return failed
+
+    return machines.run_on_each(doses, run_cases)
 
 
 if __name__ == '__main__':

@@ -15,35 +15,11 @@ start:
         mov bx, 1000h
         int 21h
         mov si, 81h
-.skip:  lodsb
-        cmp al, ' '
-        je .skip
-        dec si
         mov di, path
-.name:  lodsb
-        cmp al, ' '
-        je .named
-        cmp al, 13
-        je .named
-        stosb
-        jmp .name
-.named: mov byte [di], 0
-        dec si                          ; the child's tail starts here
-        mov di, tail + 1
-        xor cx, cx
-.copy:  lodsb
-        stosb
-        cmp al, 13
-        je .copied
-        inc cx
-        jmp .copy
-.copied:
-        mov [tail], cl
+        mov bx, tail
+        call take_program
         mov ax, [2Ch]
         mov [block], ax
-        mov [block + 4], cs
-        mov [block + 8], cs
-        mov [block + 12], cs
 
         mov ax, 3516h
         int 21h
@@ -55,19 +31,9 @@ start:
         mov dx, hook
         int 21h
 
-        mov ax, 4B00h
         mov dx, path
         mov bx, block
-        mov [cs:saved_sp], sp
-        int 21h
-        cli
-        mov ax, cs
-        mov ss, ax
-        mov sp, [cs:saved_sp]
-        sti
-        mov ds, ax
-        mov es, ax
-        cld
+        call run_program
 
         push ds
         lds dx, [old]
@@ -122,6 +88,8 @@ hook:
         popf
         jmp far [cs:old]
 
+%include "DOSLIB.INC"
+
 calls:          dw 0
 bad:            db 0
 report:         db 'chained '
@@ -130,6 +98,5 @@ report_ok:      db 'ok', 13, 10
 report_bad:     db 'bad', 13, 10
 block:          dw 0, tail, 0, 5Ch, 0, 6Ch, 0
 old:            dd 0
-saved_sp:       dw 0
 path:           times 80 db 0
 tail:           times 130 db 0

@@ -38,28 +38,9 @@ start:
         call skip
         call number
         mov [want], ax
-        call skip
-        mov di, path            ; FILE
-.name:  lodsb
-        cmp al, ' '
-        je .named
-        cmp al, 13
-        je .named
-        stosb
-        jmp .name
-.named: mov byte [di], 0
-        dec si
-        mov di, tail + 1        ; the rest of the line is the child's tail
-.tail:  lodsb
-        cmp al, 13
-        je .tailed
-        stosb
-        jmp .tail
-.tailed:
-        mov byte [di], 13
-        mov ax, di
-        sub ax, tail + 1
-        mov [tail], al
+        mov di, path            ; FILE, and the rest of the line as the child's tail
+        mov bx, tail
+        call take_program
 
         mov dx, before_name
         call snapshot
@@ -143,24 +124,9 @@ start:
         mov ah, 49h
         int 21h
 
-        push cs
-        pop es
-        mov [tail_seg], cs
-        mov [fcb1_seg], cs
-        mov [fcb2_seg], cs
-        mov [save_sp], sp
         mov bx, parameters
         mov dx, path
-        mov ax, 4B00h
-        int 21h
-        cli                     ; DOS keeps only CS:IP across the call
-        mov bx, cs
-        mov ss, bx
-        mov sp, [cs:save_sp]
-        sti
-        mov ds, bx
-        mov es, bx
-        cld
+        call run_program
         jc .refused
         mov ah, 4Dh
         int 21h
@@ -326,12 +292,9 @@ at_text:     db ' at ', 0
 refused_text: db 'refused ', 0
 short_text:  db 'short ', 0
 parameters:  dw 0               ; environment: a copy of this program's
-             dw tail
-tail_seg:    dw 0
-             dw fcb
-fcb1_seg:    dw 0
-             dw fcb
-fcb2_seg:    dw 0
+             dw tail, 0
+             dw fcb, 0
+             dw fcb, 0
 fcb:         db 0, '           '
              times 25 db 0
 separator:   dw 0
@@ -342,7 +305,6 @@ left_seg:    dw 0
         section .bss
 want:        resw 1
 hole:        resw 1
-save_sp:     resw 1
 child_code:  resw 1
 exit_code:   resb 1
              alignb 2

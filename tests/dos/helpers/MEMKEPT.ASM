@@ -23,23 +23,9 @@ start:
         mov ax, 2521h
         int 21h
 
-        mov [tail_seg], cs      ; the child gets this program's tail and FCBs
-        mov [fcb1_seg], cs
-        mov [fcb2_seg], cs
-        mov [save_sp], sp
-        push cs
-        pop es
-        mov bx, parameters
+        mov bx, parameters      ; the child gets this program's tail and FCBs
         mov dx, mavo_path
-        mov ax, 4B00h
-        int 21h
-        cli                     ; DOS keeps only CS:IP across the call
-        mov bx, cs
-        mov ss, bx
-        mov sp, [cs:save_sp]
-        sti
-        mov ds, bx
-        mov es, bx
+        call run_program
         sbb al, al              ; carry of function 4Bh: 0 or FFh
         and al, 1
         mov [exit_code], al
@@ -120,17 +106,13 @@ hook:
 mavo_path:   db 'C:\MAVO.COM', 0
 result_path: db 'C:\MEMKEPT.TXT', 0
 parameters:  dw 0               ; environment: a copy of this program's
-             dw 80h             ; command tail
-tail_seg:    dw 0
-             dw 5Ch
-fcb1_seg:    dw 0
-             dw 6Ch
-fcb2_seg:    dw 0
+             dw 80h, 0          ; command tail
+             dw 5Ch, 0
+             dw 6Ch, 0
 measured:    db 0
 
         section .bss
 old21:       resd 1
-save_sp:     resw 1
 child_psp:   resw 1
 kept:        resw 1
 exit_code:   resb 1

@@ -24,28 +24,9 @@ start:
         int 21h
 
         mov si, 81h
-        call skip
         mov di, path
-.name:  lodsb
-        cmp al, ' '
-        je .named
-        cmp al, 13
-        je .named
-        stosb
-        jmp .name
-.named: mov byte [di], 0
-        dec si
-        mov di, tail + 1
-.tail:  lodsb
-        cmp al, 13
-        je .tailed
-        stosb
-        jmp .tail
-.tailed:
-        mov byte [di], 13
-        mov ax, di
-        sub ax, tail + 1
-        mov [tail], al
+        mov bx, tail
+        call take_program
 
         mov ax, 3521h
         int 21h
@@ -55,24 +36,9 @@ start:
         mov ax, 2521h
         int 21h
 
-        push cs
-        pop es
-        mov [tail_seg], cs
-        mov [fcb1_seg], cs
-        mov [fcb2_seg], cs
-        mov [save_sp], sp
         mov bx, parameters
         mov dx, path
-        mov ax, 4B00h
-        int 21h
-        cli                     ; DOS keeps only CS:IP across the call
-        mov bx, cs
-        mov ss, bx
-        mov sp, [cs:save_sp]
-        sti
-        mov ds, bx
-        mov es, bx
-        cld
+        call run_program
         mov byte [exit_code], 255
         jnc .ran
         mov [exec_error], ax
@@ -143,12 +109,9 @@ hook:
 
 dump_name:   db 'C:\STACKUSE.BIN', 0
 parameters:  dw 0
-             dw tail
-tail_seg:    dw 0
-             dw fcb
-fcb1_seg:    dw 0
-             dw fcb
-fcb2_seg:    dw 0
+             dw tail, 0
+             dw fcb, 0
+             dw fcb, 0
 fcb:         db 0, '           '
              times 25 db 0
 header:      dw 0               ; the program's segment
@@ -158,7 +121,6 @@ exec_error:  dw 0
 
         section .bss
 old21:       resd 1
-save_sp:     resw 1
 exit_code:   resb 1
 path:        resb 128
 tail:        resb 130
