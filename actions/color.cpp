@@ -14,11 +14,11 @@ namespace {
 
 // Word lists, closed by an empty word.
 const char kAttributeWords[] = "bright\0underline\0blinking\0reverse\0";
-const char kAttributeDigits[] = "1457";
 // In ANSI order: the index is the last digit of the code.
 const char kColorWords[] = "black\0red\0green\0yellow\0blue\0magenta\0cyan\0white\0";
-// The attribute codes without their ";", each tried as a file pattern.
-const char kDropWords[] = "1\0" "4\0" "5\0" "7";
+// The attribute codes without their ";", in the order of the words, each a
+// text of its own, which is tried as a file pattern.
+const char kAttributeCodes[] = "1\0" "4\0" "5\0" "7";
 
 // "1;" for bright and so on, or empty.
 MAVO_STATE char attribute_code[3];
@@ -33,9 +33,7 @@ int ColorOrUsage(int slot) {
 }
 
 // The loop body that drops the attribute word: it runs for each value of
-// "1", "4", "5" and "7" and shifts once when the value followed by ";" is
-// the attribute code. The codes are a digit and ";", so that is a value of
-// exactly the code's digit; without an attribute no value can match.
+// the attribute's code and shifts once when the value is the code itself.
 void DropAttribute() {
   if (loop_value[0] == attribute_code[0] && loop_value[1] == 0) Shift();
 }
@@ -47,11 +45,14 @@ void ColorAction() {
   int foreground = 7, background = 0;
   if (!SlotIs(0, "normal")) {
     int attribute = WordIndex(Argument(0), kAttributeWords);
+    // Only the attribute's own code can be its value: without an attribute
+    // nothing is searched.
     if (attribute != kNoWord) {
-      attribute_code[0] = kAttributeDigits[attribute];
+      const char* code = kAttributeCodes + 2 * attribute;
+      attribute_code[0] = code[0];
       attribute_code[1] = ';';
+      SetIteration(code, DropAttribute);
     }
-    SetIteration(kDropWords, 4, DropAttribute);
     foreground = ColorOrUsage(0);
     if (SlotIs(1, "on")) Shift();
     background = kNoWord;

@@ -26,39 +26,76 @@ constexpr uint8_t WordCount(const char (&list)[N]) {
   for (unsigned i = 0; i < N; ++i) count = static_cast<uint8_t>(count + (list[i] == 0));
   return count;
 }
-constexpr uint8_t kClearCount = WordCount(MAVO_STATUS_WORDS);
+// "all", the values' words, and the two more that "clear" removes.
+constexpr uint8_t kWordCount = WordCount(MAVO_STATUS_WORDS);
+static_assert(kWordCount == kStatusCount + 3, "the words are \"all\", the values' and two more");
 
-// The table entry whose words the value phase is going through, and its
-// word, which names the variable.
-MAVO_STATE uint8_t entry;
-MAVO_STATE const char* entry_word;
+// Whether "clear" stands in front of the option; the option; the word whose
+// values the loop goes through; the word one of whose values is the option
+// (0 for "all", 1 on for the values in order), kNoWord when there is none.
+MAVO_STATE bool clears;
+MAVO_STATE const char* option;
+MAVO_STATE uint8_t word_index;
+MAVO_STATE uint8_t chosen_word;
 
-void ClearVariable() {
-  SetVariable(loop_value, "");
+// Whether the values of the word in the loop are cleared: all but "all"'s.
+bool Clearing() { return clears && word_index != 0; }
+
+// Whether the option's first part (up to a backslash or its end) and the
+// word agree, letter case aside, up to the end of both or to their eighth
+// letter: the values of a word read as the word up to a backslash, or, the
+// name DOS finds for it, as its first eight letters. The words are small
+// letters only, so a character agrees with one when it does with its 20h bit
+// set.
+bool ReadsLikeWord(const char* word) {
+  for (uint8_t n = 0; n < 8; ++n) {
+    char w = word[n], c = option[n];
+    if (w == 0) return c == 0 || c == '\\';
+    if ((c | 0x20) != w) return false;
+  }
+  return true;
 }
 
-void StoreIfChosen() {
-  if (TextEqualIgnoreCase(Argument(1), loop_value)) {
-    TextBuffer text;
-    kStatusValues[entry](text);
-    SetVariable(entry_word, text);
-  }
+constexpr bool SmallLettersOnly(const char* words, unsigned size) {
+  for (unsigned i = 0; i < size; ++i)
+    if (words[i] != 0 && (words[i] < 'a' || words[i] > 'z')) return false;
+  return true;
+}
+static_assert(SmallLettersOnly(MAVO_STATUS_WORDS, sizeof MAVO_STATUS_WORDS), "a word is not all small letters");
+
+void TakeValue() {
+  if (Clearing()) SetVariable(loop_value, "");
+  if (TextEqualIgnoreCase(loop_value, option)) chosen_word = word_index;
 }
 
 }  // namespace
 
+// A value is stored when the option is one of the values that a SetIteration
+// over "all", or over the value's word, takes: files and directories of
+// those names take part. Every "clear" in front of the option removes the
+// variables that the values of all but "all" name; one pass does it, since a
+// second would find nothing more to remove. A word is searched only when its
+// values are cleared or could be the option, and once.
 void StatusAction() {
   while (TextEqualIgnoreCase(Argument(1), "clear")) {
-    SetIteration(kStatusWords, kClearCount, ClearVariable);
+    clears = true;
     Shift();
   }
-  // Each entry is chosen by "all" or by its own word; files and directories
-  // of those names take part through SetIteration.
-  entry_word = kStatusWords;
-  for (entry = 0; entry < kStatusCount; ++entry) {
-    SetIteration("all", 1, StoreIfChosen);
-    SetIteration(entry_word, 1, StoreIfChosen);
-    entry_word += TextLength(entry_word) + 1;
+  option = Argument(1);
+  chosen_word = static_cast<uint8_t>(kNoWord);
+  const char* word = kStatusWords;
+  for (word_index = 0; word_index < kWordCount; ++word_index) {
+    if (Clearing() || (word_index <= kStatusCount && ReadsLikeWord(word))) SetIteration(word, TakeValue);
+    word += TextLength(word) + 1;
+  }
+  word = kStatusWords;
+  for (uint8_t entry = 0; entry < kStatusCount; ++entry) {
+    word += TextLength(word) + 1;
+    if (chosen_word == 0 || chosen_word == entry + 1) {
+      TextBuffer text;
+      kStatusValues[entry](text);
+      SetVariable(word, text);
+    }
   }
   ExitProgram();
 }

@@ -23,9 +23,9 @@
   X("year", StoreYear)
 #define MAVO_STATUS_WORD(word, store) word "\0"
 
-// A word list (NUL-terminated texts laid end to end): the option words, then
-// the other variables that "clear" removes with them.
-#define MAVO_STATUS_WORDS MAVO_STATUS_VALUES(MAVO_STATUS_WORD) "result\0string"
+// A word list (NUL-terminated texts laid end to end): "all", the option
+// words, then the other variables that "clear" removes with them.
+#define MAVO_STATUS_WORDS "all\0" MAVO_STATUS_VALUES(MAVO_STATUS_WORD) "result\0string"
 
 // The action words, in the order of the actions (front/action_list.h),
 // closed by an empty word.

@@ -50,9 +50,11 @@ bool FindFirst(const char* pattern) {
     // A trailing backslash, the pattern's own or the retry's, means "*.*".
     if (length != 0 && path[length - 1] == '\\') CopyText(path + length, "*.*");
     platform::SetDiskTransferAddress(search.transfer_area);
+    // A name without wildcards matches one file at most: no FindNext then.
+    search.pattern = HasWildcard(path + search.name_position);
     // Attribute 0: normal files only, never hidden, system or directories.
     if (platform::FindFirstFile(path, 0)) return TakeName();
-    if (HasWildcard(path + search.name_position)) break;
+    if (search.pattern) break;
     // No such file: perhaps a directory. The retry's "*.*" ends the loop.
     path[length++] = '\\';
     search.name_position = static_cast<uint8_t>(length);
@@ -64,7 +66,7 @@ not_found:
 }
 
 bool FindNext() {
-  if (search.path[0] == 0) return false;
+  if (search.path[0] == 0 || !search.pattern) return false;
   platform::SetDiskTransferAddress(search.transfer_area);
   return platform::FindNextFile() && TakeName();
 }
@@ -78,17 +80,14 @@ void RestoreSearch() {
   platform::SetDiskTransferAddress(search.transfer_area);
 }
 
-void SetIteration(const char* words, uint8_t count, void (*body)()) {
-  for (; count != 0; --count) {
-    bool found = FindFirst(words);
-    do {
-      CopyText(loop_value, found ? search.path : words);
-      SaveSearch();
-      body();
-      RestoreSearch();
-    } while (FindNext());
-    words += TextLength(words) + 1;
-  }
+void SetIteration(const char* word, void (*body)()) {
+  bool found = FindFirst(word);
+  do {
+    CopyText(loop_value, found ? search.path : word);
+    SaveSearch();
+    body();
+    RestoreSearch();
+  } while (FindNext());
 }
 
 void SumFileSizes(const char* pattern, char* destination) {

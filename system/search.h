@@ -13,11 +13,14 @@ enum { kSearchPathSize = 64 };
 // at 1Ah and its name at 1Eh. The path is the pattern being searched and,
 // after each match, the match's full path: the pattern's directory part as
 // written, then the name. The name part begins at name_position, just after
-// the pattern's last ":" or "\".
+// the pattern's last ":" or "\". Whether the name part searched has
+// wildcards: a name without them matches one file at most, and FindNext
+// asks DOS for no other.
 struct SearchState {
   uint8_t transfer_area[128];
   char path[kSearchPathSize];
   uint8_t name_position;
+  bool pattern;
 };
 extern SearchState search;
 
@@ -32,7 +35,7 @@ extern char loop_value[kSearchPathSize];
 // fit in search.path behind the name part.
 bool FindFirst(const char* pattern);
 // The next match of the open search; false when there is none, and always
-// after a FindFirst that found nothing.
+// after a FindFirst that found nothing or matched a name without wildcards.
 bool FindNext();
 
 // Put the whole search (transfer area, path and name position) aside in the
@@ -40,13 +43,12 @@ bool FindNext();
 void SaveSearch();
 void RestoreSearch();
 
-// For each of count words (NUL-terminated texts laid end to end), runs the
-// body once for every file that the word matches as a pattern, with the
-// match's path in loop_value, or once with the word itself when it matches
-// nothing. The search is put aside around each run of the body (SaveSearch,
-// RestoreSearch), so the body may search for itself; it runs no
+// Runs the body once for every file that the word matches as a pattern,
+// with the match's path in loop_value, or once with the word itself when it
+// matches nothing. The search is put aside around each run of the body
+// (SaveSearch, RestoreSearch), so the body may search for itself; it runs no
 // SetIteration of its own.
-void SetIteration(const char* words, uint8_t count, void (*body)());
+void SetIteration(const char* word, void (*body)());
 
 // Writes the total size of the normal files that match the pattern, low 32
 // bits as a signed decimal, into destination, which may hold the pattern.

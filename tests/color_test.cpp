@@ -97,4 +97,29 @@ TEST(ColorTest, FilesNamedLikeTheAttributeCodesTakePart) {
   }
 }
 
+// Only the attribute's own code can drop its word: that one is searched,
+// with the retry in a directory of its name, and nothing without an
+// attribute.
+TEST(ColorTest, OnlyTheGivenAttributesCodeIsSearched) {
+  const struct {
+    const char* tail;
+    std::vector<std::string> searched;
+  } cases[] = {
+      {" color red", {}},
+      {" color normal clear", {}},
+      {" color red on blue", {}},
+      {" color bright red", {"1", "1\\*.*"}},
+      {" color reverse white on blue", {"7", "7\\*.*"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tail);
+    sim::Reset(sim::WithTail(c.tail));
+    sim::files().searched.clear();
+    sim::RunResult result = sim::Run();
+    EXPECT_TRUE(result.terminated);
+    EXPECT_EQ(sim::files().searched, c.searched);
+    EXPECT_EQ(sim::files().find_next_calls, 0);
+  }
+}
+
 }  // namespace

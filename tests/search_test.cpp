@@ -30,9 +30,10 @@ void RecordValue() {
   RestoreSearch();
 }
 
+// SetIteration over each of count words laid end to end.
 Texts Iterate(const char* words, uint8_t count) {
   loop_values.clear();
-  SetIteration(words, count, RecordValue);
+  for (; count != 0; --count, words += strlen(words) + 1) SetIteration(words, RecordValue);
   return loop_values;
 }
 
@@ -126,6 +127,27 @@ TEST_F(SearchTest, NoSearchGoesOnAfterAFailedFindFirst) {
   EXPECT_EQ(files().find_next_calls, 0);
 }
 
+// A name without wildcards matches one file: DOS is not asked for another.
+// A pattern, or the "*.*" of a directory's retry, goes on through DOS.
+TEST_F(SearchTest, FindNextAsksDosOnlyAfterAPattern) {
+  const struct {
+    const char* pattern;
+    Texts matches;
+    int find_next_calls;
+  } cases[] = {
+      {"A.BAT", {"A.BAT"}, 0},
+      {"C:\\README", {"C:\\README"}, 0},
+      {"A.B?T", {"A.BAT"}, 1},
+      {"dow", {"dow\\ONE.TXT", "dow\\TWO", "dow\\THREE.DAT"}, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    files().find_next_calls = 0;
+    EXPECT_EQ(AllMatches(c.pattern), c.matches);
+    EXPECT_EQ(files().find_next_calls, c.find_next_calls);
+  }
+}
+
 TEST_F(SearchTest, APatternIsSearchedOnlyWhileAMatchedNameStillFits) {
   // A name of twelve characters and its NUL fit behind a name part that
   // begins at index 51 at the latest; the pattern itself, with its NUL, must
@@ -216,7 +238,7 @@ TEST_F(SearchTest, SetIterationRunsTheBodyOncePerMatchOrWithTheWordItself) {
 TEST_F(SearchTest, ABodyWithASearchOfItsOwnLeavesTheLoopUndisturbed) {
   loop_values.clear();
   sums.clear();
-  SetIteration("dow", 1, SumAnotherDirectory);
+  SetIteration("dow", SumAnotherDirectory);
   EXPECT_EQ(loop_values, (Texts{"dow\\ONE.TXT", "dow\\TWO", "dow\\THREE.DAT"}));
   EXPECT_EQ(sums, Texts(3, "30"));
 }

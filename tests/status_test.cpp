@@ -3,11 +3,14 @@
 // the option words take part.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/sim/sim.h"
+#include "system/search.h"
 #include "system/status_values.h"
 #include "text/decimal.h"
 
@@ -279,6 +282,164 @@ TEST(StatusTest, FilesAndDirectoriesNamedLikeTheWordsTakePart) {
       files().SetCurrentDirectory("C:\\WORK");
     });
     EXPECT_EQ(MasterNames(), c.names);
+  }
+}
+
+// The choice as a search of "all" and of the entry's word for each of the
+// thirteen entries, behind a pass over all fifteen words for each "clear",
+// makes it: the reference that STATUS's fewer searches must agree with.
+const Texts kWords = {"dir",    "disk",  "diskspace", "dom",    "dow",  "emmfree", "emmstatus", "filesize",
+                      "hour",   "minute", "month",    "second", "year", "result",  "string"};
+
+bool SameText(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return toupper(static_cast<unsigned char>(x)) == toupper(static_cast<unsigned char>(y));
+         });
+}
+
+std::string Capitals(std::string text) {
+  for (char& c : text) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+Texts recorded;
+void Record() { recorded.push_back(loop_value); }
+Texts ValuesOf(const std::string& word) {
+  recorded.clear();
+  SetIteration(word.c_str(), Record);
+  return recorded;
+}
+
+Texts ReferenceNames(const Texts& words, Texts names) {
+  auto remove = [&names](const std::string& name) {
+    names.erase(std::remove(names.begin(), names.end(), Capitals(name)), names.end());
+  };
+  size_t i = 1;
+  for (; i < words.size() && SameText(words[i], "clear"); ++i)
+    for (const std::string& word : kWords)
+      for (const std::string& value : ValuesOf(word)) remove(value);
+  const std::string option = i < words.size() ? words[i] : "";
+  for (size_t entry = 0; entry < kThirteen.size(); ++entry) {
+    Texts values = ValuesOf("all") + ValuesOf(kWords[entry]);
+    for (const std::string& value : values)
+      if (SameText(value, option)) {
+        remove(kThirteen[entry]);
+        names.push_back(kThirteen[entry]);
+      }
+  }
+  return names;
+}
+
+Texts Words(const std::string& tail) {
+  Texts words;
+  size_t at = 0;
+  while ((at = tail.find_first_not_of(' ', at)) != std::string::npos) {
+    size_t end = tail.find(' ', at);
+    words.push_back(tail.substr(at, end - at));
+    at = end;
+  }
+  return words;
+}
+
+// Directories and files in the current directory C:\WORK named like the
+// words, "all" and the names DOS keeps of the longer words, against option
+// words, paths and clears.
+TEST(StatusTest, EveryChoiceIsTheOneEachWordsSearchMakes) {
+  const Texts before = {"DOW=old", "RESULT=1", "STRING=s", "ALL=a", "DOW\\ONE.TXT=1", "DISKSPAC=d", "KEEP=k"};
+  const struct {
+    const char* what;
+    Texts files;      // under C:\WORK; a name ending in "\\" is a directory
+    Texts hidden;     // hidden files under C:\WORK
+  } setups[] = {
+      {"nothing", {}, {}},
+      {"a file ALL", {"ALL"}, {}},
+      {"a directory ALL", {"ALL\\F.TXT"}, {}},
+      {"an empty directory ALL", {"ALL\\"}, {}},
+      {"a file DOW", {"DOW"}, {}},
+      {"a directory DOW", {"DOW\\ONE.TXT", "DOW\\TWO.TXT"}, {}},
+      {"a hidden file DOW", {}, {"DOW"}},
+      {"a file DISKSPAC", {"DISKSPAC"}, {}},
+      {"a directory DISKSPAC", {"DISKSPAC\\F.TXT"}, {}},
+      {"a file EMMSTATU and a directory RESULT", {"EMMSTATU", "RESULT\\R.TXT"}, {}},
+  };
+  const char* const tails[] = {
+      " status", " status all", " status ALL", " status dow", " status DOW", " status dow\\TWO.TXT",
+      " status dow\\one.txt", " status DOW\\NONE.TXT", " status dow\\", " status all\\F.TXT",
+      " status diskspace", " status diskspac", " status DISKSPAC", " status diskspace\\F.TXT",
+      " status diskspac\\F.TXT", " status emmstatu", " status emmstatus", " status dowx", " status do",
+      " status result", " status string", " status clear", " status clear dow", " status CLEAR clear all",
+      " status clear dow\\TWO.TXT", " status clear diskspac", " status clear result", " status x clear",
+      " status filesize", " status hour dow",
+  };
+  for (const auto& setup : setups) {
+    for (const char* tail : tails) {
+      SCOPED_TRACE(std::string(tail) + " with " + setup.what);
+      sim::Config config = sim::WithTail(tail);
+      config.master_paragraphs = 0x40;
+      for (const std::string& entry : before) config.master_entries.push_back(entry);
+      sim::Reset(config);
+      files().AddDirectory("C:\\WORK");
+      for (const std::string& file : setup.files) {
+        if (file.back() == '\\')
+          files().AddDirectory("C:\\WORK\\" + file.substr(0, file.size() - 1));
+        else
+          files().AddFile("C:\\WORK\\" + file, 1);
+      }
+      for (const std::string& file : setup.hidden) files().AddFile("C:\\WORK\\" + file, 1, sim::attribute::kHidden);
+      files().SetCurrentDirectory("C:\\WORK");
+      const Texts expected = ReferenceNames(Words(tail), MasterNames());
+      sim::RunResult result = sim::Run();
+      EXPECT_TRUE(result.terminated);
+      EXPECT_EQ(MasterNames(), expected);
+    }
+  }
+}
+
+// What goes to DOS: each word whose values can change the outcome, once,
+// with the retry in the directory of that name; nothing for the others.
+TEST(StatusTest, OnlyTheWordsThatCanDecideAreSearchedAndEachOnce) {
+  Texts clear_all;
+  for (const std::string& word : kWords) clear_all = clear_all + Texts{word, word + "\\*.*"};
+  const struct {
+    const char* tail;
+    Texts files;  // under the current directory
+    Texts searched;
+    int find_next_calls;
+  } cases[] = {
+      {" status", {}, {}, 0},
+      {" status x", {}, {}, 0},
+      {" status result", {}, {}, 0},
+      {" status dow", {}, {"dow", "dow\\*.*"}, 0},
+      {" status DOW\\A.TXT", {}, {"dow", "dow\\*.*"}, 0},
+      // "all" computes FILESIZE too, over "*.*".
+      {" status all", {}, {"all", "all\\*.*", "*.*"}, 0},
+      {" status diskspac", {}, {"diskspace", "diskspace\\*.*"}, 0},
+      // A file of the word's name is its only value.
+      {" status dow", {"DOW"}, {"dow"}, 0},
+      {" status all", {"ALL"}, {"all", "*.*"}, 1},
+      // A directory of the word's name: its files are gone through, though
+      // none of their paths can be an option without a backslash.
+      {" status dow", {"DOW\\A.TXT", "DOW\\B.TXT"}, {"dow", "dow\\*.*"}, 2},
+      // FILESIZE's own search comes after the choice.
+      {" status filesize *.BAT", {"A.BAT", "B.BAT"}, {"filesize", "filesize\\*.*", "*.BAT"}, 2},
+      // The clear goes through every word once, however many clears there
+      // are, and the option's word is not searched again; "all" is not a
+      // clear word.
+      {" status clear", {}, clear_all, 0},
+      {" status clear clear clear dow", {}, clear_all, 0},
+      {" status clear all", {}, Texts{"all", "all\\*.*"} + clear_all + Texts{"*.*"}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tail);
+    RunStatus(c.tail, {}, [&c] {
+      files().AddDirectory("C:\\WORK");
+      for (const std::string& file : c.files) files().AddFile("C:\\WORK\\" + file, 1);
+      files().SetCurrentDirectory("C:\\WORK");
+      files().searched.clear();
+      files().find_next_calls = 0;
+    });
+    EXPECT_EQ(files().searched, c.searched);
+    EXPECT_EQ(files().find_next_calls, c.find_next_calls);
   }
 }
 
