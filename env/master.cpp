@@ -11,6 +11,8 @@ using platform::PeekWord;
 
 const uint16_t kParentField = 0x16;
 const uint16_t kEnvironmentField = 0x2C;
+// In the list of lists: the first control block of upper memory.
+const uint16_t kUpperChainField = 0x66;
 // DOS loads a .COM image at offset 100h of its prefix's segment. The first
 // bytes there tell a running MAVO from other programs: the jump to the entry
 // code and the start of the resident part, which a MAVO that SENDKEY has
@@ -59,20 +61,27 @@ EnvironmentBlock EnvironmentOf(uint16_t prefix) {
 
 // The first interpreter: the first block of the arena chain that its own
 // prefix owns (DOS makes a program the owner of the block its prefix starts)
-// and whose prefix names itself as its parent. MS-DOS has it in the second
-// block, FreeDOS behind a free one; FreeDOS's interpreter names itself even
-// when started with /C, but a second one lies higher in the chain. 0 when
-// the chain holds none (DOSBox keeps its interpreter below the chain).
-uint16_t FirstInterpreterInChain() {
+// and whose prefix names itself as its parent, other than the caller (the
+// interpreter that runs the batch file). MS-DOS has it in the second block,
+// FreeDOS behind a free one, or in upper memory (SHELLHIGH); FreeDOS's
+// interpreter names itself even when started with /C, and a second one lies
+// below a first in upper memory. 0 when the chain holds none (DOSBox keeps
+// its interpreter below the chain).
+uint16_t FirstInterpreterInChain(uint16_t caller) {
   platform::FarPointer lists = platform::GetListOfLists();
   uint16_t control_block = PeekWord(lists.segment, static_cast<uint16_t>(lists.offset - 2));
+  // DOS 5 and later keep the first control block of upper memory at 66h.
+  // While upper memory is not linked into the chain, the last block of
+  // conventional memory ends right there, and the walk goes on into upper
+  // memory, where SHELLHIGH puts the interpreter.
+  uint16_t upper = PeekWord(lists.segment, static_cast<uint16_t>(lists.offset + kUpperChainField));
   for (;;) {
     uint16_t block = static_cast<uint16_t>(control_block + 1);
-    if (PeekWord(control_block, 1) == block && Parent(block) == block) return block;
-    // Past the last block ('Z'), or a chain that is damaged or does not
-    // climb: no interpreter in it.
-    if (PeekByte(control_block, 0) != 'M') return 0;
+    if (PeekWord(control_block, 1) == block && Parent(block) == block && block != caller) return block;
     uint16_t next = static_cast<uint16_t>(block + BlockParagraphs(control_block));
+    // Past the last block ('Z') where upper memory does not follow, or a
+    // chain that is damaged or does not climb: no interpreter in it.
+    if (PeekByte(control_block, 0) != 'M' && next != upper) return 0;
     if (next <= control_block) return 0;
     control_block = next;
   }
@@ -102,7 +111,7 @@ void LocateMasterEnvironment() {
     prefix = parent;
   }
   if (top == 0) caller = 0;
-  uint16_t first = FirstInterpreterInChain();
+  uint16_t first = FirstInterpreterInChain(caller);
   if (first == 0) first = top;
   // One process owns one environment block: the same prefix twice would
   // write the block twice.

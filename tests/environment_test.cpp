@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "env/master.h"
 #include "env/variable.h"
 #include "text/text.h"
 #include "front/dispatch.h"
@@ -79,7 +80,11 @@ void ExpectSound() {
 
 // Counts reads of the first bytes of the control block right behind the
 // block: a walk that stays inside the block never reads them.
+// Counts the reads of the first bytes behind the block from here on. The
+// master environment is located first: its walk over the chain of control
+// blocks reads their headers, and so the one behind the block.
 void WatchBehind(uint16_t segment) {
+  LocateMasterEnvironment();
   uint32_t end = (static_cast<uint32_t>(segment) + M().BlockSize(segment)) << 4;
   M().watched_from = end;
   M().watched_to = end + 3;
@@ -518,6 +523,37 @@ TEST(MasterEnvironmentTest, ValueReachesTheCallingAndTheFirstInterpreter) {
     if (c.outer_mavo) EXPECT_EQ(WholeBlock(M().outer_environment), outer) << what;
     ExpectSound();
   }
+}
+
+// SHELLHIGH puts the first interpreter into upper memory, which DOS keeps
+// out of the chain until a program links it: the chain's last block ends
+// where the list of lists says upper memory begins (offset 66h). The second
+// interpreter that COMMAND /C starts lies low and, on FreeDOS, names itself
+// as its parent too: the value must reach the first one all the same.
+TEST(MasterEnvironmentTest, FirstInterpreterInUpperMemoryIsFound) {
+  sim::Config config = WithMaster({kComspec});
+  config.layout = sim::Layout::kFreeDos;
+  config.second_interpreter = true;
+  Start(config);
+  // The low first interpreter becomes a program like any other.
+  M().SetWord(M().interpreter_psp, 0x16, 0x0008);
+  // Upper memory: a system block from the end of conventional memory up to
+  // C000h, the interpreter's prefix there and its environment behind it.
+  const uint16_t top = config.memory_top, shell = 0xC001, environment = 0xC012;
+  M().SetWord(sim::kListOfListsSegment, sim::kListOfListsOffset + 0x66, top);
+  M().WriteMcb(top, 'M', 0x0008, static_cast<uint16_t>(shell - 2 - top));
+  M().WriteMcb(static_cast<uint16_t>(shell - 1), 'M', shell, 0x10);
+  M().SetWord(shell, 0, 0x20CD);
+  M().SetWord(shell, 0x16, shell);
+  M().SetWord(shell, 0x2C, environment);
+  M().WriteMcb(static_cast<uint16_t>(environment - 1), 'Z', shell, 0x10);
+  const char entry[] = "COMSPEC=A:\\COMMAND.COM\0";
+  for (uint16_t i = 0; i < sizeof entry; ++i) M().At(environment, i) = entry[i];
+  SetVariable("RESULT", "21");
+  EXPECT_EQ(M().Entries(M().caller_segment), (Entries{kComspec, "RESULT=21"}));
+  EXPECT_EQ(M().Entries(environment), (Entries{"COMSPEC=A:\\COMMAND.COM", "RESULT=21"}));
+  // The low one is not written.
+  EXPECT_EQ(M().Entries(M().master_segment), Entries{kComspec});
 }
 
 // The room test and the removal look at each block on its own.
