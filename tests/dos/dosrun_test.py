@@ -28,10 +28,12 @@ DOSRUN = os.path.join(TOP, 'tools', 'dosrun')
 BUILD = None
 
 
-def dosrun(folder, *args, timeout=60):
-    """Runs tools/dosrun in the folder; returns (status, stdout, stderr)."""
+def dosrun(folder, *args, timeout=60, env=None):
+    """Runs tools/dosrun in the folder (with these environment variables
+    added); returns (status, stdout, stderr)."""
     result = subprocess.run([DOSRUN, '--no-build', '--build', BUILD, '--no-colour'] + list(args),
-                            cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout)
+                            cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout,
+                            env=dict(os.environ, **(env or {})))
     return result.returncode, result.stdout.decode('utf-8'), result.stderr.decode('utf-8')
 
 
@@ -207,14 +209,14 @@ class Names(Folder):
         status, out, err = self.dosrun('my first test.bat')
         self.assertEqual(status, 0, err)
         self.assertIn('dosrun: my first test.bat runs as MYFIRS~1.BAT (a DOS 8.3 name)\n', err)
-        self.assertIn('I am MYFIRS~1.BAT', out)
+        self.assertIn('I am C:\\MYFIRS~1.BAT', out)
 
     def test_a_lower_case_dos_name_is_only_put_in_capitals(self):
         self.batch('short.bat', '@echo off', 'echo I am %0')
         status, out, err = self.dosrun('short.bat')
         self.assertEqual(status, 0, err)
         self.assertNotIn('runs as', err)
-        self.assertIn('I am SHORT.BAT', out)
+        self.assertIn('I am C:\\SHORT.BAT', out)
 
     def test_names_that_collide_on_dos_are_refused(self):
         for first, second in (('long batch file.bat', 'LONGBA~1.BAT'), ('two.bat', 'TWO.BAT'), ('el.bat', None)):
@@ -229,6 +231,40 @@ class Names(Folder):
                 self.assertEqual(out, '')
                 for name in names:
                     os.remove(os.path.join(self.folder, name))
+
+
+class InternalNames(Folder):
+    # Each name is an internal command of DOSBox's shell or of FreeCOM, or
+    # of both: called as NAME.BAT, DOSBox ran its own PAUSE, SET, VER and
+    # CLS, FreeCOM said "Syntax error." for all six.
+    names = ('PAUSE', 'TIME', 'DATE', 'VER', 'SET', 'CLS')
+
+    def test_a_batch_file_named_like_an_internal_command_runs_as_itself(self):
+        for name in self.names:
+            with self.subTest(name=name):
+                self.batch(name + '.BAT', '@echo off', 'echo ran %s.BAT with [%%1]' % name)
+                # Keys for an internal PAUSE, TIME or DATE that asks.
+                status, out, err = self.dosrun('--keys', '\\13\\13\\13', '--timeout', '20', name + '.BAT', 'one')
+                self.assertEqual(status, 0, err)
+                self.assertIn('ran %s.BAT with [one]' % name, out)
+                os.remove(os.path.join(self.folder, name + '.BAT'))
+
+
+class BothOptions(Folder):
+    def test_options_for_one_dos_are_refused_with_both(self):
+        self.batch('X.BAT', 'echo x')
+        for args, named in ((['--dos', 'both', '--press', 'a after 1'], '--press'),
+                            (['--dos', 'both', '--drive-b', 'empty'], '--drive-b'),
+                            (['--dos', 'both', '--png', 'x.png'], '--png'),
+                            (['--dos', 'both', '--window'], '--window'),
+                            (['--compare'], '--compare'),
+                            (['--dos', 'freedos', '--compare'], '--compare')):
+            with self.subTest(args=args):
+                status, out, err = dosrun(self.folder, *args, 'X.BAT')
+                self.assertEqual(status, 2, err)
+                self.assertEqual(len(err.splitlines()), 1, err)
+                self.assertIn(named, err)
+                self.assertEqual(out, '')
 
 
 YELLOW, BLUE, WHITE, RED, BLACK = (255, 255, 85), (0, 0, 170), (170, 170, 170), (255, 85, 85), (0, 0, 0)
@@ -301,6 +337,94 @@ class FreeDOSPicture(Picture):
     lines = ('@echo off', 'echo AMg', 'echo \u250c\u2500\u2510')
     cells = ((0, 0, ord('A'), WHITE, BLACK), (0, 1, ord('M'), WHITE, BLACK), (0, 2, ord('g'), WHITE, BLACK),
              (1, 0, 0xDA, WHITE, BLACK), (1, 1, 0xC4, WHITE, BLACK), (10, 40, ord(' '), WHITE, BLACK))
+
+
+@on_freedos
+class FreeDOSInternalNames(InternalNames):
+    dos = 'freedos'
+
+
+@on_freedos
+class Both(Folder):
+    dos = 'both'
+
+    def status_lines(self, err):
+        return [line for line in err.splitlines() if line.startswith(('dosrun: DOSBox: ', 'dosrun: FreeDOS: '))]
+
+    def test_the_frame_example_is_the_same_on_both(self):
+        status, out, err = self.dosrun('--compare', os.path.join(TOP, 'examples', 'FRAME.BAT'))
+        self.assertEqual(status, 0, err)
+        self.assertIn('\ncompared: DOSBox and FreeDOS give the same screen and the same files written\n', out)
+        self.assertEqual(out.count('type 4'), 2)
+        self.assertEqual(len(self.status_lines(err)), 2, err)
+
+    def test_the_dos_version_differs(self):
+        # SAME.TXT is written alike by both and is not named; VER.TXT is.
+        self.batch('VERSION.BAT', '@echo off', 'ver', 'ver > VER.TXT', 'echo alike> SAME.TXT', 'echo shown')
+        status, out, err = self.dosrun('--compare', 'VERSION.BAT')
+        self.assertEqual(status, 5, err)
+        self.assertRegex(out, r'\ncompared: DOSBox and FreeDOS differ in the screen \(rows [0-9, ]+\) '
+                              r'and the files written \(VER.TXT\)\n')
+        self.assertRegex(out, r'\nrow 1  DOSBox : \|DOSBox version [^|]*\|\n')
+        self.assertRegex(out, r'\n       FreeDOS: \|FreeCom version [^|]*\|\n')
+        self.assertRegex(out, r'\nfile VER.TXT line 1 DOSBox : \|DOSBox version [^|]*\|\n')
+        self.assertNotRegex(out, r'file SAME.TXT')
+        self.assertIn('written on C: (DOSBox) SAME.TXT VER.TXT\n', out)
+        self.assertIn('written on C: (FreeDOS) SAME.TXT VER.TXT\n', out)
+        # Without --compare: the verdict alone, and status 0, as both ended.
+        status, out, err = self.dosrun('VERSION.BAT')
+        self.assertEqual(status, 0, err)
+        self.assertIn('compared: DOSBox and FreeDOS differ in the screen', out)
+        self.assertNotIn('row 1 ', out)
+
+    def test_side_by_side_on_a_wide_terminal(self):
+        self.batch('TWO.BAT', '@echo off', 'echo left and right')
+        for columns, beside in (('163', True), ('162', False)):
+            with self.subTest(columns=columns):
+                status, out, err = dosrun(self.folder, '--dos', 'both', 'TWO.BAT', env={'COLUMNS': columns})
+                self.assertEqual(status, 0, err)
+                lines = out.splitlines()
+                heads = [i for i, line in enumerate(lines) if re.match('\u2500\u2500 (DOSBox|FreeDOS) ', line)]
+                if beside:
+                    self.assertEqual(heads, [0])
+                    self.assertIn(' \u2502 \u2500\u2500 FreeDOS ', lines[0])
+                    self.assertEqual(lines[1], 'left and right'.ljust(80) + ' \u2502 left and right')
+                else:
+                    self.assertEqual(heads, [0, 26])
+                    self.assertEqual(lines[1], 'left and right')
+                    self.assertEqual(lines[27], 'left and right')
+
+    def test_a_run_that_does_not_end_on_one_dos(self):
+        # Only DOSBox has Z:\COMMAND.COM: FreeDOS goes round until its time
+        # is up.
+        self.batch('ONE.BAT', '@echo off', 'echo start', 'if exist Z:\\COMMAND.COM goto end', ':again',
+                   'goto again', ':end')
+        status, out, err = self.dosrun('--compare', '--timeout', '6', 'ONE.BAT')
+        self.assertEqual(status, 3, err)
+        self.assertEqual(self.status_lines(err)[0][:len('dosrun: DOSBox: ended after')],
+                         'dosrun: DOSBox: ended after')
+        self.assertEqual(self.status_lines(err)[1],
+                         'dosrun: FreeDOS: timed out after 6 s (the screen as it was then)')
+        self.assertEqual(out.count('start'), 2)
+
+
+@on_freedos
+class FreeDOSImage(Folder):
+    dos = 'freedos'
+
+    def test_an_image_without_a_file_it_needs_is_named_in_one_line(self):
+        self.batch('X.BAT', 'echo x')
+        for name in ('KERNEL.SYS', 'COMMAND.COM', 'HIMEMX.EXE', 'JEMM386.EXE'):
+            with self.subTest(name=name):
+                image = os.path.join(self.folder, 'lacking.img')
+                shutil.copyfile(machines.freedos_image()[0], image)
+                subprocess.run(['mdel', '-i', image, '::' + name], check=True, env=dict(os.environ, MTOOLS_NO_VFAT='1'))
+                for dos in ('freedos', 'both'):
+                    status, out, err = dosrun(self.folder, '--dos', dos, 'X.BAT', env={'MAVO_FREEDOS_IMAGE': image})
+                    self.assertEqual(status, 1, err)
+                    self.assertRegex(err, r'^dosrun: the FreeDOS image %s lacks %s \([^\n]*\)\n$'
+                                     % (re.escape(image), re.escape(name)))
+                    self.assertEqual(out, '')
 
 
 @on_freedos

@@ -17,7 +17,7 @@ The whole interface:
   result = machines.run('dosbox' or 'freedos', folder, ['call RUN.BAT'],
                         timeout=30, ems=True, drive_d=False, screen=True,
                         saved_screen=None, screen_mark=None, presses=(),
-                        drive_b=None)
+                        drive_b=None, setup=None)
 
   folder    a host folder that becomes drive C: (fill it with
             prepare_drive(): MAVO.COM, the helpers and EL.BAT). After the
@@ -59,6 +59,11 @@ The whole interface:
   drive_b   None (no drive B:) or 'empty': a floppy drive B: with no disk
             in it, so DOS meets a critical error when it reads B: (FreeDOS
             only).
+  setup     None, or a Setup from parse_setup('umb,env=256', config_file):
+            the machine configured as users' PCs are (upper memory, no
+            expanded memory, a small environment, MAVO loaded high, a
+            CONFIG.SYS of one's own; see "Setups" below). DOSBox runs noems
+            only; setup_problem() says why not the others.
 
   result.status   'ended' (the commands ran and the machine ended),
                   'timeout' (stopped at the timeout), 'reset' (the machine
@@ -278,10 +283,10 @@ def dosbox_program():
     return DOSBOX_PROGRAM or shutil.which('dosbox')
 
 
-def _dosbox_conf(ems):
+def _dosbox_conf(ems, cycles=None):
     return '\n'.join([
         '[sdl]', 'output=surface', '',
-        '[cpu]', 'cycles=max', '',
+        '[cpu]', 'cycles=%s' % (cycles or 'max'), '',
         '[mixer]', 'nosound=true', '',
         '[midi]', 'mpu401=none', 'mididevice=none', '',
         '[sblaster]', 'sbtype=none', '',
@@ -342,7 +347,7 @@ def _peek_screen(pid, mark):
 
 
 def _run_dosbox(drive, commands, timeout, ems, drive_d, screen, window, saved_screen=None,
-                screen_mark=None):
+                screen_mark=None, cycles=None):
     program = dosbox_program()
     if not program:
         return Result('error', 'dosbox is not installed (tools/install-deps installs it)')
@@ -351,7 +356,7 @@ def _run_dosbox(drive, commands, timeout, ems, drive_d, screen, window, saved_sc
     try:
         conf = os.path.join(work, 'dosbox.conf')
         with open(conf, 'w') as f:
-            f.write(_dosbox_conf(ems))
+            f.write(_dosbox_conf(ems, cycles))
         home = os.path.join(work, 'home')
         os.makedirs(home)
         env = dict(os.environ, HOME=home)
@@ -457,6 +462,16 @@ def freedos_image():
     return (path,) + verdict
 
 
+# What a run takes from the floppy, each with what it is there for. The
+# run writes CONFIG.SYS and AUTOEXEC.BAT itself (see _freedos_config()).
+IMAGE_FILES = (
+    ('KERNEL.SYS', 'the FreeDOS kernel, started by the boot sector'),
+    ('COMMAND.COM', 'FreeCOM, the command interpreter: SHELL=A:\\COMMAND.COM'),
+    ('HIMEMX.EXE', 'the XMS manager that every run loads: DEVICE=A:\\HIMEMX.EXE'),
+    ('JEMM386.EXE', 'the EMS manager that expanded memory and upper memory need: DEVICE=A:\\JEMM386.EXE'),
+)
+
+
 def _damage(path):
     """'' for a boot floppy that holds what the FreeDOS machine needs, else
     one line saying what is wrong with it."""
@@ -473,9 +488,13 @@ def _damage(path):
         said = listing.stdout.decode(errors='replace').strip().splitlines()
         return 'the FreeDOS image %s is damaged: mtools finds no FAT file system on it (%s)' % (
             path, said[-1] if said else 'no message')
-    lacking = [n for n in ('KERNEL.SYS', 'COMMAND.COM', 'CONFIG.SYS') if n not in names]
+    lacking = ['%s (%s)' % (name, role) for name, role in IMAGE_FILES if name not in names]
     if lacking:
-        return 'the FreeDOS image %s is damaged: it lacks %s' % (path, ', '.join(lacking))
+        return 'the FreeDOS image %s lacks %s' % (path, '; '.join(lacking))
+    with open(path, 'rb') as f:
+        boot = f.read(512)
+    if boot[510:512] != b'\x55\xaa':
+        return 'the FreeDOS image %s has no boot sector (FreeDOS\'s SYS writes one that starts KERNEL.SYS)' % path
     return ''
 
 
@@ -532,17 +551,237 @@ def _read_disk(image, folder):
         _mtools('mcopy', '-s', '-m', '-n', '-i', _partition(image), '::*', folder)
 
 
-def _freedos_config(ems):
+# Setups: the configurations that batch files meet on users' machines, for
+# FreeDOS (and the part of them that DOSBox can express).
+#
+#   umb       DOS=HIGH,UMB; HIMEMX and JEMM386, which makes the upper memory
+#             blocks; SHELLHIGH puts the interpreter and its environment in
+#             an upper memory block
+#   noems     no expanded memory: no JEMM386 (HIMEMX stays: FreeCOM's /C
+#             needs XMS); with umb or loadhigh JEMM386 NOEMS still makes the
+#             upper memory blocks, without expanded memory
+#   env=N     the interpreter's environment of N bytes (/E:N)
+#   loadhigh  DOS=HIGH,UMB and the upper memory blocks, and every batch line
+#             whose command is MAVO (in the batch files on C:, and the
+#             command lines given) gets LH in front, so that FreeCOM's
+#             LOADHIGH loads MAVO into upper memory. LH ends with exit code 0
+#             whatever the program returned (FreeCOM shows "Undefined error
+#             1."); with Setup.exit_codes a line `@C:\\EXITREC.COM` goes
+#             behind each such line and gives the batch file MAVO's own exit
+#             code again (EXITREC.COM, resident from the start, records it).
+#   config    (--config FILE) the user's own CONFIG.SYS, as it is; the
+#             floppy's drivers are on A:
+#
+# FreeCOM takes /E from 256 to 32767 bytes.
+SETUP_WORDS = ('umb', 'noems', 'env=N', 'loadhigh')
+ENV_RANGE = (256, 32767)
+# The master environment without a setup: 1088 bytes, as large as DOSBox's,
+# so that a case that fills it holds on both.
+DEFAULT_ENV = 1088
+LOADHIGH_LINE = re.compile(r'^(\s*@?\s*)((?:[A-Za-z]:)?(?:[^\s\\<>|]*\\)*MAVO(?:\.COM)?(?=[\s<>|]|$))',
+                           re.IGNORECASE)
+
+
+class Setup:
+    """A machine's setup: umb, noems, loadhigh (bools), env (bytes or None)
+    and config (the text of a CONFIG.SYS of one's own, or None). name is
+    the setup as written (`umb,env=256`, `config`), '' for none.
+    exit_codes (loadhigh): MAVO's exit code reaches the batch file behind
+    LH (see the loadhigh setup above)."""
+
+    def __init__(self, umb=False, noems=False, env=None, loadhigh=False, config=None, config_name=None,
+                 exit_codes=False):
+        self.umb, self.noems, self.env, self.loadhigh = umb, noems, env, loadhigh
+        self.config, self.config_name = config, config_name
+        self.exit_codes = exit_codes
+
+    @property
+    def name(self):
+        words = [w for w, on in (('umb', self.umb), ('noems', self.noems)) if on]
+        words += ['env=%d' % self.env] if self.env is not None else []
+        words += ['loadhigh'] if self.loadhigh else []
+        words += ['config'] if self.config is not None else []
+        return ','.join(words)
+
+    @property
+    def upper(self):
+        """Whether the setup makes upper memory blocks."""
+        return self.umb or self.loadhigh
+
+    def __str__(self):
+        return self.name or 'default'
+
+    __repr__ = __str__
+
+
+def parse_setup(text, config_file=None):
+    """The Setup of `NAME[,NAME...]` (None or '' for none) and of a
+    CONFIG.SYS file of one's own (its host path, or None); raises
+    ValueError with one line saying what does not make sense."""
+    setup = Setup()
+    seen = set()
+    for word in [w.strip() for w in (text or '').split(',')] if text else []:
+        key, sep, value = word.partition('=')
+        key = key.lower()
+        if key in seen:
+            raise ValueError('the setup %r names %s twice' % (text, key))
+        seen.add(key)
+        if key == 'env' and sep:
+            if not value.isdigit() or not ENV_RANGE[0] <= int(value) <= ENV_RANGE[1]:
+                raise ValueError('env=N wants a number of bytes from %d to %d (FreeCOM\'s /E), not %r'
+                                 % (ENV_RANGE + (value,)))
+            setup.env = int(value)
+        elif key in ('umb', 'noems', 'loadhigh') and not sep:
+            setattr(setup, key, True)
+        else:
+            raise ValueError('no such setup: %r (setups: %s, joined by commas)' % (word, ', '.join(SETUP_WORDS)))
+    if config_file is not None:
+        taken = [w for w, on in (('umb', setup.umb), ('noems', setup.noems), ('env=N', setup.env is not None))
+                 if on]
+        if taken:
+            raise ValueError('%s would change CONFIG.SYS, and --config gives CONFIG.SYS as it is: '
+                             'write it into %s instead' % (' and '.join(taken), config_file))
+        try:
+            with open(config_file, 'rb') as f:
+                setup.config = f.read()
+        except OSError as error:
+            raise ValueError('--config: %s' % error)
+        setup.config_name = config_file
+    return setup
+
+
+CONFIG_PROGRAM = re.compile(r'^\s*[0-9?]*\s*(DEVICE|DEVICEHIGH|INSTALL|INSTALLHIGH|SHELL|SHELLHIGH)\s*=\s*([^\s/]+)',
+                            re.IGNORECASE)
+
+
+def config_problem(setup):
+    """'' when every program that the setup's own CONFIG.SYS loads from the
+    floppy (A:\\NAME, or a name without a drive: the boot drive) is on
+    it and its SHELL line (if any) has /P, else one line naming the first
+    line that fails. Names on other drives are not looked at. Without a
+    SHELL line the kernel starts A:\\COMMAND.COM /P with 256 bytes of
+    environment (measured)."""
+    if setup is None or setup.config is None:
+        return ''
+    image = freedos_image()[0]
+    listing = subprocess.run(['mdir', '-b', '-i', image, '::'], stdout=subprocess.PIPE,
+                             stderr=subprocess.STDOUT, env=dict(os.environ, **MTOOLS_ENV))
+    names = {line.strip().upper().lstrip(':/\\') for line in listing.stdout.decode(errors='replace').splitlines()}
+    for number, line in enumerate(setup.config.decode('cp437').splitlines(), 1):
+        match = CONFIG_PROGRAM.match(line)
+        if not match:
+            continue
+        if match.group(1).upper().startswith('SHELL') and not re.search(r'(?i)/P\b', line):
+            return ('%s line %d: %s has no /P: the interpreter then runs no AUTOEXEC.BAT, and the '
+                    'batch file would never start' % (setup.config_name, number, match.group(1).upper()))
+        path = match.group(2).upper()
+        if path.startswith('A:'):
+            path = path[2:]
+        elif re.match(r'^[A-Z]:', path):
+            continue
+        name = path.lstrip('\\')
+        if '\\' in name or name not in names:
+            return ('%s line %d: %s names %s, which is not on the floppy (it holds %s)'
+                    % (setup.config_name, number, match.group(1).upper(), match.group(2),
+                       ', '.join(sorted(n for n in names if n))))
+    return ''
+
+
+def setup_problem(setup, dos):
+    """'' when the DOS can run the setup, else one line saying why not.
+    DOSBox's own DOS has no CONFIG.SYS, its shell is built in (no
+    SHELLHIGH, no /E: its environment is 1088 bytes), and its LH loads a
+    program low (only the program's copy of the environment goes into upper
+    memory): of the setups it expresses noems alone, as [dos] ems=false."""
+    if setup is None or dos != 'dosbox':
+        return ''
+    lacking = [w for w, on in (('umb', setup.umb), ('env=N', setup.env is not None),
+                               ('loadhigh', setup.loadhigh), ('--config', setup.config is not None)) if on]
+    if not lacking:
+        return ''
+    why = {'umb': 'its shell is built in and cannot be loaded into upper memory',
+           'env=N': 'its built-in shell\'s environment is 1088 bytes and takes no /E',
+           'loadhigh': 'its LH loads a program into conventional memory (only its copy of the '
+                       'environment goes high)',
+           '--config': 'it reads no CONFIG.SYS'}
+    return 'DOSBox cannot run the setup %s: %s (give --dos freedos)' % (
+        lacking[0], why[lacking[0]])
+
+
+def _freedos_config(ems, setup=None):
     """CONFIG.SYS of the floppy: the shipped one, with no wait for F5/F8 at
     boot, the EMS manager only when expanded memory is wanted, and the
-    interpreter's environment as large as DOSBox's."""
-    lines = ['SWITCHES=/F /N', 'DOS=HIGH', 'FILES=20', 'BUFFERS=20', 'DEVICE=A:\\HIMEMX.EXE']
-    if ems:
+    interpreter's environment as large as DOSBox's; or what the setup makes
+    of it (see Setup), or the setup's own CONFIG.SYS lines."""
+    setup = setup or Setup()
+    if setup.config is not None:
+        return setup.config.decode('cp437').splitlines()
+    ems = ems and not setup.noems
+    lines = ['SWITCHES=/F /N', 'DOS=HIGH,UMB' if setup.upper else 'DOS=HIGH', 'FILES=20', 'BUFFERS=20',
+             'DEVICE=A:\\HIMEMX.EXE']
+    if setup.upper:
+        # JEMM386 makes the upper memory blocks; NOEMS keeps them without
+        # expanded memory.
+        lines.append('DEVICE=A:\\JEMM386.EXE' + ('' if ems else ' NOEMS'))
+    elif ems:
         lines.append('DEVICE=A:\\JEMM386.EXE')
-    # A master environment of 1088 bytes, as large as DOSBox's, so that a
-    # case that fills it holds on both.
-    lines.append('SHELL=A:\\COMMAND.COM /E:1088 /P')
+    lines.append('%s=A:\\COMMAND.COM /E:%d /P' % ('SHELLHIGH' if setup.umb else 'SHELL',
+                                                   setup.env if setup.env is not None else DEFAULT_ENV))
     return lines
+
+
+def load_high(data, exit_codes=False):
+    """Batch text (bytes) with LH in front of every line whose command is
+    MAVO (MAVO, MAVO.COM, or either with a path), and whether any line was
+    changed; with exit_codes each such line gets `@C:\\EXITREC.COM` behind
+    it (see Setup)."""
+    lines = data.split(b'\n')
+    changed = False
+    out = []
+    for line in lines:
+        text = line.decode('cp437')
+        match = LOADHIGH_LINE.match(text)
+        if not match:
+            out.append(line)
+            continue
+        out.append((match.group(1) + 'LH ' + text[match.end(1):]).encode('cp437'))
+        if exit_codes:
+            out.append(b'@C:\\EXITREC.COM' + (b'\r' if line.endswith(b'\r') else b''))
+        changed = True
+    return b'\n'.join(out), changed
+
+
+def _load_drive_high(drive, exit_codes):
+    """Puts LH in front of MAVO's lines in every batch file on the drive
+    (see load_high()); returns {host path: (original bytes, rewritten
+    bytes)} for giving the originals back after the run."""
+    rewritten = {}
+    for folder, _, files in os.walk(drive):
+        for name in files:
+            if not name.upper().endswith('.BAT') or name.upper() == 'EL.BAT':
+                continue
+            path = os.path.join(folder, name)
+            with open(path, 'rb') as f:
+                original = f.read()
+            data, changed = load_high(original, exit_codes)
+            if changed:
+                with open(path, 'wb') as f:
+                    f.write(data)
+                rewritten[os.path.relpath(path, drive)] = (original, data)
+    return rewritten
+
+
+def _give_back(drive, rewritten):
+    """Puts the originals of the rewritten batch files back where the run
+    left them unchanged."""
+    for relative, (original, data) in rewritten.items():
+        path = os.path.join(drive, relative)
+        if os.path.isfile(path):
+            with open(path, 'rb') as f:
+                if f.read() != data:
+                    continue
+            with open(path, 'wb') as f:
+                f.write(original)
 
 
 class _Monitor:
@@ -606,7 +845,8 @@ class _Monitor:
             self.sock = None
 
 
-def _run_freedos(drive, commands, timeout, ems, drive_d, screen, presses=(), drive_b=None):
+def _run_freedos(drive, commands, timeout, ems, drive_d, screen, presses=(), drive_b=None, icount=False,
+                 setup=None):
     qemu = qemu_program()
     why_not = available('freedos')
     if why_not:
@@ -616,12 +856,21 @@ def _run_freedos(drive, commands, timeout, ems, drive_d, screen, presses=(), dri
     try:
         floppy = os.path.join(work, 'a.img')
         shutil.copyfile(image, floppy)
+        rewritten = {}
+        if setup is not None and setup.loadhigh:
+            commands = [load_high(line.encode('cp437'), setup.exit_codes)[0].decode('cp437')
+                        for line in commands]
+            rewritten = _load_drive_high(drive, setup.exit_codes)
+            if setup.exit_codes:
+                # The recorder, in upper memory, so that conventional memory
+                # is laid out as without it.
+                commands = ['@LH C:\\EXITREC.COM I'] + commands
         write_batch(os.path.join(work, 'AUTOEXEC.BAT'),
                     # PATH goes after COMSPEC, as in DOSBox, so that the
                     # environment starts the same way on both.
                     ['@echo off', 'C:', 'cd \\', 'set PATH=', 'set PATH=A:\\;C:\\', '@echo on'] + list(commands)
                     + _closing_commands(screen) + ['@A:\\QEMUEND.COM'])
-        write_batch(os.path.join(work, 'CONFIG.SYS'), _freedos_config(ems))
+        write_batch(os.path.join(work, 'CONFIG.SYS'), _freedos_config(ems, setup))
         with open(os.path.join(work, 'QEMUEND.COM'), 'wb') as f:
             f.write(EXIT_PROGRAM)
         _mtools('mcopy', '-o', '-i', floppy, *[os.path.join(work, n) for n in
@@ -647,6 +896,11 @@ def _run_freedos(drive, commands, timeout, ems, drive_d, screen, presses=(), dri
             # A second floppy drive with no disk in it: reading B: is a
             # critical error.
             args += ['-drive', 'if=floppy,index=1']
+        if icount:
+            # Guest time from the instructions run (2**7 ns each, about 7.8
+            # million a second) instead of the host's clock: timings read in
+            # the machine are then the same from run to run.
+            args += ['-icount', 'shift=7,align=off']
         monitor = os.path.join(work, 'monitor')
         args += ['-device', 'isa-debug-exit,iobase=0xf4,iosize=0x04', '-action', 'shutdown=pause',
                  '-monitor', 'unix:%s,server=on,wait=off' % monitor]
@@ -670,6 +924,7 @@ def _run_freedos(drive, commands, timeout, ems, drive_d, screen, presses=(), dri
             break
         elapsed = time.monotonic() - started
         _read_disk(disk_c, drive)
+        _give_back(drive, rewritten)
         alive = _take_file(drive, 'ALIVE.TXT') is not None
         dumped = _take_file(drive, 'SCREEN.BIN') if screen else None
         return Result(ran['status'], ran['message'], alive, dumped if dumped is not None else ran['shown'],
@@ -848,10 +1103,22 @@ def available(dos):
 
 
 def run(dos, drive, commands, timeout=30.0, ems=True, drive_d=False, screen=False, window=False,
-        saved_screen=None, screen_mark=None, presses=(), drive_b=None):
+        saved_screen=None, screen_mark=None, presses=(), drive_b=None, icount=False, cycles=None,
+        setup=None):
     """Runs the command lines on the folder as drive C: (see the module's
     description). window (DOSBox only) opens a real DOSBox window that stays
-    at the prompt after the commands; nothing is then dumped or timed out."""
+    at the prompt after the commands; nothing is then dumped or timed out.
+    icount (FreeDOS only) runs QEMU with instruction counting (-icount
+    shift=7,align=off): guest time then follows the instructions run, for
+    timings that repeat. cycles (DOSBox only) is DOSBox's [cpu] cycles
+    setting, such as 'fixed 7800'; None keeps 'max'. setup is a Setup
+    (parse_setup()) or None; DOSBox runs the setups it can express
+    (setup_problem() says which not; the others raise ValueError)."""
+    problem = setup_problem(setup, dos)
+    if problem:
+        raise ValueError(problem)
+    if setup is not None and setup.noems:
+        ems = False
     if drive_b not in (None, 'empty'):
         raise ValueError('drive_b is None or \'empty\', not %r' % drive_b)
     if dos == 'dosbox' and presses:
@@ -860,29 +1127,31 @@ def run(dos, drive, commands, timeout=30.0, ems=True, drive_d=False, screen=Fals
         raise ValueError(NO_DOSBOX_DRIVE_B)
     if dos == 'dosbox':
         return _run_dosbox(drive, list(commands), None if window else timeout, ems, drive_d, screen, window,
-                           saved_screen, screen_mark)
+                           saved_screen, screen_mark, cycles)
     if dos == 'freedos':
         if window:
             raise ValueError('a window is for DOSBox only')
         # QEMU's monitor saves the screen of a stopped machine itself, so
         # saved_screen and screen_mark are not needed there.
-        return _run_freedos(drive, list(commands), timeout, ems, drive_d, screen, presses, drive_b)
+        return _run_freedos(drive, list(commands), timeout, ems, drive_d, screen, presses, drive_b, icount,
+                            setup)
     raise ValueError('no such DOS: %r' % dos)
 
 
 # Measurements for bench/: a batch file on a fresh drive C:, and the
 # figures that the helper programs write.
 
-def run_batch(dos, mavo, helpers, lines, names, timeout=60.0, ems=True):
+def run_batch(dos, mavo, helpers, lines, names, timeout=60.0, ems=True, setup=None):
     """Runs the batch lines (after `@echo off`) from C:\\BENCH.BAT on a fresh
-    drive with MAVO.COM and the helpers; returns the Result and the texts of
-    the files named (None for a file the run did not leave)."""
+    drive with MAVO.COM and the helpers, in the setup (a Setup or None);
+    returns the Result and the texts of the files named (None for a file the
+    run did not leave)."""
     work = tempfile.mkdtemp(prefix='mavo-bench-')
     try:
         drive = os.path.join(work, 'c')
         prepare_drive(drive, mavo, helpers)
         write_batch(os.path.join(drive, 'BENCH.BAT'), ['@echo off'] + list(lines))
-        result = run(dos, drive, ['call BENCH.BAT'], timeout=timeout, ems=ems)
+        result = run(dos, drive, ['call BENCH.BAT'], timeout=timeout, ems=ems, setup=setup)
         texts = {}
         for name in names:
             data = read_file(drive, name)
@@ -892,23 +1161,52 @@ def run_batch(dos, mavo, helpers, lines, names, timeout=60.0, ems=True):
         shutil.rmtree(work, ignore_errors=True)
 
 
-def measure_kept(dos, mavo, helpers):
+def measure_kept(dos, mavo, helpers, setup=None):
     """The paragraphs of MAVO's memory block at the moment it ends, as
     MEMKEPT.COM reads them off the memory control block chain; None when
-    the measurement failed."""
-    _, texts = run_batch(dos, mavo, helpers, ['MEMKEPT say x > NUL'], ['MEMKEPT.TXT'])
+    the measurement failed. In a loadhigh setup MEMKEPT is loaded high (LH),
+    so that DOS places MAVO, its child, as it places a program loaded
+    high."""
+    line = ('LH ' if setup and setup.loadhigh else '') + 'MEMKEPT say x > NUL'
+    _, texts = run_batch(dos, mavo, helpers, [line], ['MEMKEPT.TXT'], setup=setup)
     text = texts['MEMKEPT.TXT']
     return int(text) if text and text.isdigit() else None
 
 
-def measure_child_memory(dos, mavo, helpers):
+def measure_child_memory(dos, mavo, helpers, setup=None):
     """MEMFREE.COM's reports started directly by the batch file and through
     `MAVO sendkey`: two (own block, largest free block, prefix segment)
-    triples in paragraphs, None for a run that failed."""
-    _, texts = run_batch(dos, mavo, helpers, ['MEMFREE > DIRECT.TXT', 'MAVO sendkey x MEMFREE > VIA.TXT'],
-                         ['DIRECT.TXT', 'VIA.TXT'])
+    triples in paragraphs, None for a run that failed. In a loadhigh setup
+    both are loaded high (LH MEMFREE, LH MAVO): LH's strategy, upper memory
+    first, holds for the programs that MAVO starts, so that the child lands
+    in upper memory like a program loaded high."""
+    high = 'LH ' if setup and setup.loadhigh else ''
+    _, texts = run_batch(dos, mavo, helpers, [high + 'MEMFREE > DIRECT.TXT', 'MAVO sendkey x MEMFREE > VIA.TXT'],
+                         ['DIRECT.TXT', 'VIA.TXT'], setup=setup)
     results = []
     for name in ('DIRECT.TXT', 'VIA.TXT'):
         match = re.fullmatch(r'own (\d+) free (\d+) at (\d+)', texts[name] or '')
         results.append(tuple(int(g) for g in match.groups()) if match else None)
     return results
+
+
+def measure_places(dos, mavo, helpers, setup=None):
+    """Where the setup puts things, as WHERE.COM reads them: a dict of
+    shell (the interpreter's prefix segment), env (its environment's
+    segment), env_bytes (that block's size), mavo (the prefix segment of a
+    MAVO that runs `sendkey`, loaded high in a loadhigh setup) and umb_free
+    (the largest free upper memory block, paragraphs, while no program of
+    the batch file runs); None for a value the run did not give."""
+    _, texts = run_batch(dos, mavo, helpers, ['WHERE S > S.TXT', 'MAVO sendkey x WHERE M > M.TXT'],
+                         ['S.TXT', 'M.TXT'], setup=setup)
+    found = {}
+    for name in ('S.TXT', 'M.TXT'):
+        for line in (texts[name] or '').splitlines():
+            match = re.fullmatch(r'set ([SM][A-Z]+)=([0-9A-F]+)', line.strip())
+            if match:
+                found[match.group(1)] = match.group(2)
+
+    def number(key, base):
+        return int(found[key], base) if key in found else None
+    return {'shell': number('SPARENT', 16), 'env': number('SPENV', 16), 'env_bytes': number('SPENVB', 10),
+            'mavo': number('MPARENT', 16), 'umb_free': number('SUMBFREE', 10)}

@@ -59,6 +59,16 @@ shows beside the common expectation: expect.<dos>/<PATH> takes the place of
 expect/<PATH> (or adds a file) on that DOS, and vars.<dos> and screen.<dos>
 take the place of vars and screen.
 
+--setup NAME[,NAME...] and --config FILE run the cases in a setup of the
+machine (machines.parse_setup(): umb, noems, env=N, loadhigh, a CONFIG.SYS
+of one's own); a DOS that cannot express the setup is left out with its
+reason. Where a setup rightly changes what a case sees (no expanded memory
+under noems), vars.<word> and expect.<word>/ for a word of the setup
+(vars.noems) take the place of vars and expect/ in that setup, before the
+DOS's own. Under loadhigh each MAVO line runs as `LH MAVO ...`, followed by
+EXITREC.COM, which gives EL.BAT MAVO's own exit code (FreeCOM's LH ends
+with 0). Every report line names the setup.
+
 After each MAVO call RUN.BAT does `call EL.BAT label`; a label left in
 C:\\ERRLEVEL.TXT fails the case. After RUN.BAT returns, the shell must still
 run a command (it writes C:\\ALIVE.TXT). A machine that does not end within
@@ -174,11 +184,18 @@ def hex_diff(expected, actual, max_rows=8):
     return lines
 
 
-def expected_files(case_dir, dos):
+def setup_words(setup):
+    """The words of a setup that a case's files can be named after:
+    `noems` of `umb,noems`, `env256` of `env=256`."""
+    return [w.replace('=', '') for w in setup.name.split(',') if w] if setup else []
+
+
+def expected_files(case_dir, dos, setup=None):
     """{DOS path in capitals: host file} of the case's expectations on the
-    DOS: expect/, with expect.<dos>/ laid over it."""
+    DOS: expect/, with expect.<dos>/ and then expect.<setup word>/ laid
+    over it."""
     expected = {}
-    for sub in ('expect', 'expect.' + dos):
+    for sub in ['expect', 'expect.' + dos] + ['expect.' + w for w in setup_words(setup)]:
         root = os.path.join(case_dir, sub)
         for folder, _, files in os.walk(root):
             for name in files:
@@ -187,18 +204,19 @@ def expected_files(case_dir, dos):
     return expected
 
 
-def per_dos(case_dir, name, dos):
-    """The host path of the case's file `name`, or of `name.<dos>` where the
-    case has one; None when it has neither."""
-    for candidate in (name + '.' + dos, name):
+def per_dos(case_dir, name, dos, setup=None):
+    """The host path of the case's file `name`, or of `name.<setup word>`
+    or `name.<dos>` where the case has one (in that order); None when it
+    has none."""
+    for candidate in ['%s.%s' % (name, w) for w in setup_words(setup)] + [name + '.' + dos, name]:
         path = os.path.join(case_dir, candidate)
         if os.path.exists(path):
             return path
     return None
 
 
-def check_expected_files(case_dir, dos, drive, failures):
-    for relative, path in sorted(expected_files(case_dir, dos).items()):
+def check_expected_files(case_dir, dos, drive, failures, setup=None):
+    for relative, path in sorted(expected_files(case_dir, dos, setup).items()):
         with open(path, 'rb') as f:
             expected = f.read()
         found = find_on_drive(drive, relative)
@@ -209,12 +227,13 @@ def check_expected_files(case_dir, dos, drive, failures):
             actual = f.read()
         if actual != expected:
             failures.append('%s differs%s:' % (relative, '' if os.sep + 'expect' + os.sep in path
-                                                else ' (from expect.%s)' % dos))
+                                                else ' (from %s)' % os.path.basename(
+                                                    os.path.relpath(path, case_dir).split(os.sep)[0])))
             failures.extend('  ' + line for line in hex_diff(expected, actual))
 
 
-def check_vars(case_dir, dos, drive, failures):
-    path = per_dos(case_dir, 'vars', dos)
+def check_vars(case_dir, dos, drive, failures, setup=None):
+    path = per_dos(case_dir, 'vars', dos, setup)
     if path is None:
         return
     found = find_on_drive(drive, 'VARS.TXT')
@@ -317,7 +336,7 @@ def run_case(name, dos, options):
     work = tempfile.mkdtemp(prefix='mavo-%s-%s-' % (dos, name))
     try:
         config = read_config(case_dir)
-        screen_file = per_dos(case_dir, 'screen', dos)
+        screen_file = per_dos(case_dir, 'screen', dos, options.setup)
         if screen_file and not config['screen']:
             raise CaseError('a screen file needs screen=on in case.cfg')
         for sub in sorted(os.listdir(case_dir)):
@@ -339,7 +358,7 @@ def run_case(name, dos, options):
         result = machines.run(dos, drive, preload + ['call RUN.BAT'], timeout=config['timeout'],
                               ems=config['ems'], drive_d=config['drive_d'],
                               screen=config['screen'] or dos == 'freedos',
-                              presses=config['presses'], drive_b=config['drive_b'])
+                              presses=config['presses'], drive_b=config['drive_b'], setup=options.setup)
         if result.status != 'ended':
             failures.append(result.message)
         for press in config['presses'][len(result.pressed):]:
@@ -353,8 +372,8 @@ def run_case(name, dos, options):
             with open(errorlevel, 'rb') as f:
                 labels = f.read().decode('ascii', 'replace').split()
             failures.append('exit code not 0 after: %s' % ', '.join(labels))
-        check_expected_files(case_dir, dos, drive, failures)
-        check_vars(case_dir, dos, drive, failures)
+        check_expected_files(case_dir, dos, drive, failures, options.setup)
+        check_vars(case_dir, dos, drive, failures, options.setup)
         if config['screen'] and screen_file:
             check_screen(screen_file, result.screen, failures)
         if failures and result.screen is not None and not any(f == 'the screen:' for f in failures):
@@ -389,8 +408,24 @@ def main():
     parser.add_argument('--keep', action='store_true', help='keep the temporary folders (and name them)')
     parser.add_argument('--preload', help='a command line run in the same machine before `call RUN.BAT`, '
                         'e.g. "SCRAMBLE 1234" for the scramble lane')
+    parser.add_argument('--setup', metavar='NAME[,NAME...]',
+                        help='run the cases in this setup of the machine: %s' % ', '.join(machines.SETUP_WORDS))
+    parser.add_argument('--config', metavar='FILE', help='run the cases with this CONFIG.SYS (FreeDOS)')
     options = parser.parse_args()
     machines.DOSBOX_PROGRAM = options.dosbox
+    try:
+        options.setup = machines.parse_setup(options.setup, options.config) if (
+            options.setup or options.config) else None
+    except ValueError as error:
+        parser.error(str(error))
+    if options.setup and options.setup.config is not None and not machines.available('freedos'):
+        if machines.config_problem(options.setup):
+            parser.error(machines.config_problem(options.setup))
+    if options.setup:
+        # EL.BAT's checks see MAVO's exit code behind FreeCOM's LH too.
+        options.setup.exit_codes = True
+    # How the report names the runs: the DOS, and the setup when there is one.
+    where = {dos: dos + (', setup %s' % options.setup if options.setup else '') for dos in machines.DOSES}
 
     available = sorted(n for n in os.listdir(options.cases)
                        if os.path.isfile(os.path.join(options.cases, n, 'RUN.BAT')))
@@ -424,13 +459,18 @@ def main():
             broken = broken or fatal
             not_run += len(names)
             continue
+        why_not = machines.setup_problem(options.setup, dos)
+        if why_not:
+            print('skip %s cases did not run: %s' % (NAMES[dos], why_not))
+            not_run += len(names)
+            continue
         for name in names:
             try:
                 why = left_out(name, dos, options)
             except CaseError as error:
                 why = ''   # run_case reports the malformed case
             if why:
-                print('skip %s [%s]: %s' % (name, dos, why))
+                print('skip %s [%s]: %s' % (name, where[dos], why))
                 not_run += 1
             else:
                 runs.append((name, dos))
@@ -439,7 +479,7 @@ def main():
         futures = [pool.submit(run_case, name, dos, options) for name, dos in runs]
         for future in concurrent.futures.as_completed(futures):
             name, dos, failures, seconds, kept, notes = future.result()
-            print('%s %s [%s] (%.1f s%s)' % ('FAIL' if failures else 'ok  ', name, dos, seconds,
+            print('%s %s [%s] (%.1f s%s)' % ('FAIL' if failures else 'ok  ', name, where[dos], seconds,
                                              ''.join('; ' + note for note in notes)))
             for line in failures:
                 print('    ' + line)
@@ -447,7 +487,7 @@ def main():
                 print('    kept: %s' % kept)
             sys.stdout.flush()
             if failures:
-                failed.append('%s[%s]' % (name, dos))
+                failed.append('%s[%s]' % (name, where[dos]))
     print('%d of %d cases passed in %.1f s%s%s' % (len(runs) - len(failed), len(runs),
                                                   time.monotonic() - started,
                                                   '; %d left out (see above)' % not_run if not_run else '',
