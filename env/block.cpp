@@ -19,7 +19,10 @@ EnvironmentBlock BlockAt(uint16_t segment) {
 bool FindEntry(EnvironmentBlock block, const char* name, bool fold_stored, EntryPlace* place) {
   uint16_t p = 0;
   for (;;) {
-    place->entry = place->position = p;
+    place->entry = p;
+    // Once an entry spelled the whole name without "=", the name is out of
+    // the search (null) and its NUL stays the position.
+    if (name) place->position = p;
     if (p >= block.size || PeekByte(block.segment, p) == 0) return false;
     if (name) {
       const char* n = name;
@@ -29,7 +32,8 @@ bool FindEntry(EnvironmentBlock block, const char* name, bool fold_stored, Entry
         if (stored == 0) {
           // The entry ended together with the name: no "=" came.
           place->position = p;
-          return false;
+          name = nullptr;
+          break;
         }
         ++p;
         ++n;
@@ -46,14 +50,7 @@ bool FindEntry(EnvironmentBlock block, const char* name, bool fold_stored, Entry
   }
 }
 
-// A call, not inlined: 16 bytes smaller.
-__attribute__((noinline)) uint16_t EndOfEntries(EnvironmentBlock block) {
-  EntryPlace place;
-  FindEntry(block, nullptr, false, &place);
-  return place.entry;
-}
-
-void RemoveEntry(EnvironmentBlock block, EntryPlace place) {
+uint16_t RemoveEntry(EnvironmentBlock block, EntryPlace place) {
   uint16_t from = place.position;
   while (from < block.size && PeekByte(block.segment, from) != 0) ++from;
   uint16_t to = place.entry;
@@ -65,6 +62,7 @@ void RemoveEntry(EnvironmentBlock block, EntryPlace place) {
     if (c == 0) end = to;
   }
   PokeByte(block.segment, end, 0);
+  return end;
 }
 
 void WriteEntry(uint16_t segment, uint16_t position) {

@@ -22,8 +22,9 @@ struct EnvironmentBlock {
 };
 
 // Where a walk over a block stopped: the first byte of the entry it stopped
-// at, and the byte behind that entry's "=" when the name was found, or else
-// the position where the entries end.
+// at, and the byte behind that entry's "=" when the name was found. Else the
+// entry is where the entries end, and the position is there too, or at the
+// NUL of an entry that spells the whole name without "=".
 struct EntryPlace {
   uint16_t entry;
   uint16_t position;
@@ -33,20 +34,18 @@ struct EntryPlace {
 // (paragraphs times 16, kept in 16 bits); a zero segment is no block.
 EnvironmentBlock BlockAt(uint16_t segment);
 
-// Looks for the entry of the name (null: none, the walk goes to the end).
-// The name is always compared with a to z folded; the stored bytes are
-// folded too when fold_stored is set. The walk ends, not found, at the
-// terminating empty text, at an entry that runs out while it still agrees
-// with the whole name, or where an entry that has no NUL reaches the block's
-// end (its first byte is then where the entries end).
+// Looks for the entry of the name. The name is always compared with a to z
+// folded; the stored bytes are folded too when fold_stored is set. An entry
+// that runs out while it still agrees with the whole name ends the search,
+// not found; the walk goes on to where the entries end: the terminating
+// empty text, or an entry that has no NUL before the block's end (its first
+// byte is then where the entries end).
 bool FindEntry(EnvironmentBlock block, const char* name, bool fold_stored, EntryPlace* place);
 
-// Where the entries end: the position of the terminating NUL.
-uint16_t EndOfEntries(EnvironmentBlock block);
-
 // Takes out the entry that FindEntry found: the entries behind it move down,
-// and a NUL behind the last whole entry ends the block anew.
-void RemoveEntry(EnvironmentBlock block, EntryPlace place);
+// and a NUL behind the last whole entry ends the block anew. Returns where
+// the entries end then.
+uint16_t RemoveEntry(EnvironmentBlock block, EntryPlace place);
 
 // Writes the entry text of the entry buffer at the position, with its NUL
 // and the terminating NUL behind it.

@@ -125,9 +125,9 @@ void SetMasterVariable(const char* name, const char* value) {
   if (!master.located) LocateMasterEnvironment();
   for (const EnvironmentBlock& block : master.blocks) {
     EntryPlace place;
-    if (FindEntry(block, name, false, &place)) RemoveEntry(block, place);
+    // Where the entries end: behind the rest, or where the walk stopped.
+    uint16_t end = FindEntry(block, name, false, &place) ? RemoveEntry(block, place) : place.entry;
     if (*value == 0) continue;
-    uint16_t end = EndOfEntries(block);
     if (end + EntryLength + 2u <= block.size) WriteEntry(block.segment, end);
   }
 }

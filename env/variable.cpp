@@ -22,15 +22,16 @@ uint16_t AddToEntry(uint16_t n, const char* text, bool fold) {
 
 EnvironmentBlock OwnEnvironment() { return BlockAt(own_environment_segment); }
 
-// Appends the entry buffer's text to the own environment. The block is
+// Appends the entry buffer's text to the own environment, whose entries end
+// at the position given. The block is
 // resized to exactly what the entries need; when it cannot grow where it is,
 // the entries move to a new block. When no memory is to be had either, the
 // block stays as it is, without the entry.
-void AppendToOwnEnvironment() {
+void AppendToOwnEnvironment(uint16_t end) {
   EnvironmentBlock block = OwnEnvironment();
-  uint16_t end = EndOfEntries(block);
   uint16_t paragraphs = static_cast<uint16_t>((end + EntryLength + 17u) >> 4);
-  if (!platform::ResizeMemory(block.segment, paragraphs)) {
+  // A block of that size already is what the entries need: no call then.
+  if (paragraphs != block.size >> 4 && !platform::ResizeMemory(block.segment, paragraphs)) {
     uint16_t moved;
     if (!platform::AllocateMemory(paragraphs, &moved)) return;
     for (uint16_t i = 0; i < end; ++i) platform::PokeByte(moved, i, platform::PeekByte(block.segment, i));
@@ -85,7 +86,7 @@ void SetVariable(const char* name, const char* value) {
   if (TextLength(value) == 0) value = "";
 
   EntryPlace place;
-  if (FindOwn(name, &place)) RemoveEntry(OwnEnvironment(), place);
-  if (*value != 0) AppendToOwnEnvironment();
+  uint16_t end = FindOwn(name, &place) ? RemoveEntry(OwnEnvironment(), place) : place.entry;
+  if (*value != 0) AppendToOwnEnvironment(end);
   SetMasterVariable(name, value);
 }

@@ -224,9 +224,13 @@ TEST(SetVariableTest, AppendGrowsTheBlockByTheParagraphsTheEntryNeeds) {
   const Case cases[] = {{8, 1}, {9, 2}, {24, 2}, {25, 3}};
   for (const Case& c : cases) {
     Start(WithRawOwn(std::string("A=1\0\0", 5)));
+    int resize_calls = M().resize_calls;
     SetVariable("B", std::string(c.value_length, 'v').c_str());
     EXPECT_EQ(M().BlockSize(Own()), c.paragraphs) << c.value_length;
     EXPECT_EQ(M().OwnVariable("B"), std::string(c.value_length, 'v'));
+    // Asked only where the size changes: a block of the one paragraph
+    // needed is left as it is.
+    EXPECT_EQ(M().resize_calls - resize_calls, c.paragraphs == 1 ? 0 : 1) << c.value_length;
     ExpectSound();
   }
 }
