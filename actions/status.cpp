@@ -85,6 +85,7 @@ void StatusAction() {
   chosen_word = static_cast<uint8_t>(kNoWord);
   const char* word = kStatusWords;
   for (word_index = 0; word_index < kWordCount; ++word_index) {
+    // RESULT and STRING are only cleared: no value of theirs is chosen.
     if (Clearing() || (word_index <= kStatusCount && ReadsLikeWord(word))) SetIteration(word, TakeValue);
     word += TextLength(word) + 1;
   }

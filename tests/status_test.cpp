@@ -291,16 +291,12 @@ TEST(StatusTest, FilesAndDirectoriesNamedLikeTheWordsTakePart) {
 const Texts kWords = {"dir",    "disk",  "diskspace", "dom",    "dow",  "emmfree", "emmstatus", "filesize",
                       "hour",   "minute", "month",    "second", "year", "result",  "string"};
 
-bool SameText(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return toupper(static_cast<unsigned char>(x)) == toupper(static_cast<unsigned char>(y));
-         });
-}
-
 std::string Capitals(std::string text) {
   for (char& c : text) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
   return text;
 }
+
+bool SameText(const std::string& a, const std::string& b) { return Capitals(a) == Capitals(b); }
 
 Texts recorded;
 void Record() { recorded.push_back(loop_value); }

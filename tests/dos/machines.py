@@ -1138,6 +1138,20 @@ def run(dos, drive, commands, timeout=30.0, ems=True, drive_d=False, screen=Fals
     raise ValueError('no such DOS: %r' % dos)
 
 
+def batch_problems(result, drive):
+    """What went wrong with a run of a batch file that writes END.TXT as its
+    last line: the machine did not end, the batch file stopped early, or the
+    interpreter ran no command after it. An empty list when all is well."""
+    problems = []
+    if result.status != 'ended':
+        problems.append(result.message)
+    if read_file(drive, 'END.TXT') is None:
+        problems.append('the batch file did not run to its end')
+    if not result.alive:
+        problems.append('the interpreter did not run a command after the batch file')
+    return problems
+
+
 # Measurements for bench/: a batch file on a fresh drive C:, and the
 # figures that the helper programs write.
 

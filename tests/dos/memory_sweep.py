@@ -251,13 +251,7 @@ def sweep(dos, options, need):
         print('%s: MAVO needs %d paragraphs (%d KB); %d runs in %.1f s, the machine %s' % (
             NAMES[dos], need, kb, len(runs), time.monotonic() - started,
             'ended' if result.status == 'ended' else 'did not end: ' + result.message))
-        general = []
-        if result.status != 'ended':
-            general.append(result.message)
-        if machines.read_file(drive, 'END.TXT') is None:
-            general.append('the batch file did not run to its end')
-        if not result.alive:
-            general.append('the interpreter did not run a command after the batch file')
+        general = machines.batch_problems(result, drive)
         memfree = (machines.read_file(drive, 'MEMFREE.TXT') or b'').decode('ascii', 'replace').strip()
         if not re.match(r'own %d free ' % need, memfree):
             general.append('LEAVE %d gave MEMFREE %r, not own %d' % (need, memfree, need))

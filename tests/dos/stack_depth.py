@@ -169,12 +169,7 @@ def measure(dos, hog, case, options, symbols, image):
                 f.write(data)
         machines.write_batch(os.path.join(drive, 'STACKS.BAT'), build_batch(case, hog))
         result = machines.run(dos, drive, ['call STACKS.BAT'], timeout=options.timeout, screen=True)
-        if result.status != 'ended':
-            problems.append(result.message)
-        if machines.read_file(drive, 'END.TXT') is None:
-            problems.append('the batch file did not run to its end')
-        if not result.alive:
-            problems.append('the interpreter did not run a command after the batch file')
+        problems += machines.batch_problems(result, drive)
         data = machines.read_file(drive, 'STACKUSE.BIN')
         code_end = symbols['_resident_code_end']
         if data is None or len(data) < HEADER_BYTES:

@@ -143,19 +143,12 @@ install:
         jne .cannot
         mov ah, 3Eh
         int 21h
-        mov ax, 3521h
-        int 21h
-        mov [old21], bx
-        mov [old21+2], es
+        mov al, 21h
         mov dx, int21
-        mov ax, 2521h
-        int 21h
-        mov es, [2Ch]           ; the environment is not needed
-        mov ah, 49h
-        int 21h
+        mov di, old21
+        call hook_vector
         mov dx, (resident_end - $$ + 100h + 15) / 16
-        mov ax, 3100h
-        int 21h
+        jmp stay_resident
 
 .usage: mov dx, usage
         jmp .fail

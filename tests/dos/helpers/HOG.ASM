@@ -60,26 +60,16 @@ install:
         mov ax, 4096
 .size:  mov [fill_bytes], ax
 .hook:
-        mov ax, 3521h
-        int 21h
-        mov [old21], bx
-        mov [old21 + 2], es
-        mov ax, 3516h
-        int 21h
-        mov [old16], bx
-        mov [old16 + 2], es
+        mov al, 21h
         mov dx, hook21
-        mov ax, 2521h
-        int 21h
+        mov di, old21
+        call hook_vector
+        mov al, 16h
         mov dx, hook16
-        mov ax, 2516h
-        int 21h
-        mov es, [2Ch]           ; the environment is not needed
-        mov ah, 49h
-        int 21h
+        mov di, old16
+        call hook_vector
         mov dx, resident_end + 15
         shr dx, 4
-        mov ax, 3100h
-        int 21h
+        jmp stay_resident
 
 %include "DOSLIB.INC"

@@ -129,30 +129,19 @@ install:
         mov ah, 3Eh
         int 21h
 
-        mov ax, 3516h
-        int 21h
-        mov [old16], bx
-        mov [old16 + 2], es
-        mov ax, 351Ch
-        int 21h
-        mov [old1c], bx
-        mov [old1c + 2], es
+        mov al, 16h
         mov dx, int16
-        mov ax, 2516h
-        int 21h
+        mov di, old16
+        call hook_vector
+        mov al, 1Ch
         mov dx, int1c
-        mov ax, 251Ch
-        int 21h
+        mov di, old1c
+        call hook_vector
 
-        ; The environment block is not needed while resident.
-        mov es, [2Ch]
-        mov ah, 49h
-        int 21h
         mov dx, [limit]
         add dx, 15
         shr dx, 4
-        mov ax, 3100h
-        int 21h
+        jmp stay_resident
 
 usage:  mov dx, usage_text
         mov cx, usage_length

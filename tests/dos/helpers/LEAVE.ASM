@@ -133,7 +133,7 @@ start:
         mov [child_code], ax
         mov di, text            ; "exit C T at S"
         mov si, exit_text
-        call copy
+        call copy_text
         movzx eax, byte [child_code]
         call decimal
         mov al, ' '
@@ -141,7 +141,7 @@ start:
         movzx eax, byte [child_code + 1]
         call decimal
         mov si, at_text
-        call copy
+        call copy_text
         movzx eax, word [left_seg]
         call decimal
         mov al, [child_code]
@@ -150,7 +150,7 @@ start:
 .refused:
         mov di, text
         mov si, refused_text
-        call copy
+        call copy_text
         movzx eax, ax
         call decimal
         mov byte [exit_code], 255
@@ -164,7 +164,7 @@ start:
         mov word [left_seg], 0
         mov di, text
         mov si, short_text
-        call copy
+        call copy_text
         movzx eax, word [filler_sizes]
         call decimal
         mov byte [exit_code], 254
@@ -271,16 +271,6 @@ snapshot:
         sub cx, si
         pop dx
         jmp save_file
-
-; Copies the text at SI to DI, without its NUL; keeps EAX.
-copy:   push eax
-.next:  lodsb
-        test al, al
-        jz .done
-        stosb
-        jmp .next
-.done:  pop eax
-        ret
 
 %include "DOSLIB.INC"
 

@@ -11,33 +11,22 @@
         push cs
         pop es
         mov si, own
-        call copy
+        call copy_text
         call decimal
         mov si, free
-        call copy
+        call copy_text
         mov ah, 48h
         mov bx, 0FFFFh
         int 21h
         movzx eax, bx
         call decimal
         mov si, at_text
-        call copy
+        call copy_text
         mov ax, cs
         movzx eax, ax
         call decimal
         mov dx, text
         jmp print_line_done
-
-; Copies the text at SI to DI, without its NUL; keeps EAX, the figure that
-; comes next.
-copy:   push eax
-.next:  lodsb
-        test al, al
-        jz .done
-        stosb
-        jmp .next
-.done:  pop eax
-        ret
 
 %include "DOSLIB.INC"
 

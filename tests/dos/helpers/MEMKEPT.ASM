@@ -15,13 +15,10 @@ start:
         mov ah, 4Ah             ; keep only this program (ES = own prefix)
         int 21h
 
-        mov ax, 3521h           ; hook interrupt 21h
-        int 21h
-        mov [old21], bx
-        mov [old21 + 2], es
+        mov al, 21h             ; hook interrupt 21h
         mov dx, hook
-        mov ax, 2521h
-        int 21h
+        mov di, old21
+        call hook_vector
 
         mov bx, parameters      ; the child gets this program's tail and FCBs
         mov dx, mavo_path

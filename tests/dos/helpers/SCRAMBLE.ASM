@@ -341,23 +341,14 @@ install:
 .hook:  lodsb
         test al, al
         jz .stay
-        mov ah, 35h
-        int 21h
         mov di, [si]
-        mov [di], bx
-        mov [di+2], es
         mov dx, [si+2]
-        mov ah, 25h
-        int 21h
+        call hook_vector
         add si, 4
         jmp .hook
 
-.stay:  mov es, [2Ch]           ; the environment is not needed
-        mov ah, 49h
-        int 21h
-        mov dx, (resident_end - $$ + 100h + 15) / 16
-        mov ax, 3100h
-        int 21h
+.stay:  mov dx, (resident_end - $$ + 100h + 15) / 16
+        jmp stay_resident
 
 .fail:  mov dx, cannot
         mov ah, 09h

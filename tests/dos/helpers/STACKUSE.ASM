@@ -28,13 +28,10 @@ start:
         mov bx, tail
         call take_program
 
-        mov ax, 3521h
-        int 21h
-        mov [old21], bx
-        mov [old21 + 2], es
+        mov al, 21h
         mov dx, hook
-        mov ax, 2521h
-        int 21h
+        mov di, old21
+        call hook_vector
 
         mov bx, parameters
         mov dx, path

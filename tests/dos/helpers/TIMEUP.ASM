@@ -220,13 +220,9 @@ install:
         mov ax, 2510h
         int 21h
 .unhooked:
-        mov es, [2Ch]
-        mov ah, 49h
-        int 21h
         mov dx, install + 15
         shr dx, 4
-        mov ax, 3100h
-        int 21h
+        jmp stay_resident
 
 ; The value of the hexadecimal digit at SI in AL, SI behind it; carry set
 ; and SI kept when there is none.
