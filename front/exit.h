@@ -11,9 +11,27 @@
 // Ends the program with exit code 0.
 [[noreturn]] void ExitProgram();
 
-// The exit code of a run that did nothing because the machine cannot carry
-// it: too old a processor, too little memory.
+// The exit codes, MAVO's answer to a batch file's `if errorlevel`: 0 when
+// the action did its work, and a code of its own for each kind of failure.
+// They are part of the program's interface and never change. The failures
+// of an action lie from 251 up, clear of the key positions (1 up) that a
+// key-reading action ends with, so that `if errorlevel 251` tells MAVO's own
+// failure from any answer.
+//
+// A run that did nothing because the machine cannot carry it: too old a
+// processor, too little memory, a refused start-up shrink.
 constexpr uint8_t kRefusedExitCode = 1;
+// A value that did not fit into the interpreter's environment or into the
+// program's own; the action did the rest of its work.
+constexpr uint8_t kNotStoredExitCode = 251;
+// SENDKEY found no program to run (nor an interpreter that ran it).
+constexpr uint8_t kNoProgramExitCode = 252;
+// BOX's frame lies off the screen (its message).
+constexpr uint8_t kOutOfRangeExitCode = 253;
+// CALC's complaint: an operand or operator it cannot take.
+constexpr uint8_t kComplaintExitCode = 254;
+// The usage screen: an action, word or option that is not known.
+constexpr uint8_t kUsageExitCode = 255;
 
 // Shows the usage screen and ends the program.
 [[noreturn]] void ShowUsage();
