@@ -4,7 +4,9 @@
 
 #include "platform/platform.h"
 
-void ExitProgram() { platform::Terminate(0); }
+void ExitProgram() { ExitWith(0); }
+
+void ExitWith(uint8_t code) { platform::Terminate(code); }
 
 void ShowUsage() { ShowMessage(kUsageScreen); }
 

@@ -8,8 +8,11 @@
 
 #include "front/messages.h"
 
-// Ends the program with exit code 0.
+// Ends the program with exit code 0: the action did its work.
 [[noreturn]] void ExitProgram();
+
+// Ends the program with the exit code.
+[[noreturn]] void ExitWith(uint8_t code);
 
 // The exit codes, MAVO's answer to a batch file's `if errorlevel`: 0 when
 // the action did its work, and a code of its own for each kind of failure.
