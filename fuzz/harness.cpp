@@ -146,6 +146,17 @@ std::vector<std::string> Untouched(const std::vector<std::string>& entries,
   return kept;
 }
 
+// Whether the action of this tail may end with the exit code: 0 when it did
+// its work, 255 for the usage screen, 251 for a value not stored (only the
+// actions that store), 253 for BOX's range message, 254 for CALC's
+// complaint. SENDKEY ends with the code of the program it ran.
+bool ExitCodeFits(const std::vector<std::string>& arguments, int code) {
+  std::string action = arguments.empty() ? "" : Upper(arguments[0]);
+  if (code == 0 || code == 255 || action == "SENDKEY") return true;
+  if (code == 251) return action == "CALC" || action == "GETSTRING" || action == "STATUS";
+  return (code == 253 && action == "BOX") || (code == 254 && action == "CALC");
+}
+
 }  // namespace
 
 sim::Config ConfigFor(const std::string& tail) {
@@ -180,7 +191,9 @@ void Check(const sim::RunResult& result, const Before& before) {
   if (result.runaway) Fail(before, "the run did not end within its bound of platform calls");
   if (result.crashed) Fail(before, "the machine ran a file that is not a program");
   if (!result.terminated) Fail(before, "the program did not end through termination");
-  if (result.exit_code != 0) Fail(before, "exit code " + std::to_string(result.exit_code));
+  std::vector<std::string> arguments = Arguments(before.tail);
+  if (!ExitCodeFits(arguments, result.exit_code))
+    Fail(before, "exit code " + std::to_string(result.exit_code) + ", which this action never ends with");
   if (!m.outside_resident.empty())
     Fail(before, "after the shrink to the resident part, code outside it ran (" + m.outside_resident[0] + ")");
   if (m.resident_only && m.BlockSize(m.program_psp) != m.resident_paragraphs)
@@ -200,7 +213,6 @@ void Check(const sim::RunResult& result, const Before& before) {
   if (!platform::SameFarPointer(m.Vector(0x16), before.keyboard))
     Fail(before, "the keyboard vector was not restored");
 
-  std::vector<std::string> arguments = Arguments(before.tail);
   std::vector<uint8_t> master_bytes = BlockBytes(m.master_segment);
   if (master_bytes != before.master_bytes) {
     if (!WellFormed(master_bytes)) Fail(before, "the master environment is no longer well formed");

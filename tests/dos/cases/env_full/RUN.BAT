@@ -16,7 +16,7 @@ set RESULT=7
 set KEEP=last
 rem 27 characters do not fit, 26 fill the block to its last byte.
 MAVO getstring fitx < FIT.TXT > NUL
-call EL.BAT fitx
+call EL.BAT fitx 251
 MAVO getstring fit < FIT.TXT > NUL
 call EL.BAT fit
 rem An update no longer than the old entry fits even now; a longer one
@@ -25,7 +25,7 @@ MAVO calc 4 + 4
 call EL.BAT same
 echo [%RESULT%]> SEEN.TXT
 MAVO calc 5 + 5
-call EL.BAT longer
+call EL.BAT longer 251
 echo [%RESULT%] [%FIT%] [%KEEP%]>> SEEN.TXT
 rem The shell still sets its own variables in the block.
 set Z=1
