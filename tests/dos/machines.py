@@ -564,9 +564,10 @@ def _read_disk(image, folder):
 #   loadhigh  DOS=HIGH,UMB and the upper memory blocks, and every batch line
 #             whose command is MAVO (in the batch files on C:, and the
 #             command lines given) gets LH in front, so that FreeCOM's
-#             LOADHIGH loads MAVO into upper memory. LH ends with exit code 0
-#             whatever the program returned (FreeCOM shows "Undefined error
-#             1."); with Setup.exit_codes a line `@C:\\EXITREC.COM` goes
+#             LOADHIGH loads MAVO into upper memory. LH leaves the errorlevel
+#             as the command before it left it, whatever the program
+#             returned (FreeCOM shows "Undefined error N." for a code N
+#             other than 0); with Setup.exit_codes a line `@C:\\EXITREC.COM` goes
 #             behind each such line and gives the batch file MAVO's own exit
 #             code again (EXITREC.COM, resident from the start, records it).
 #   config    (--config FILE) the user's own CONFIG.SYS, as it is; the

@@ -66,8 +66,8 @@ reason. Where a setup rightly changes what a case sees (no expanded memory
 under noems), vars.<word> and expect.<word>/ for a word of the setup
 (vars.noems) take the place of vars and expect/ in that setup, before the
 DOS's own. Under loadhigh each MAVO line runs as `LH MAVO ...`, followed by
-EXITREC.COM, which gives EL.BAT MAVO's own exit code (FreeCOM's LH ends
-with 0). Every report line names the setup.
+EXITREC.COM, which gives EL.BAT MAVO's own exit code (FreeCOM's LH leaves
+the errorlevel as the command before it left it). Every report line names the setup.
 
 After each MAVO call RUN.BAT does `call EL.BAT label` (the call must end
 with exit code 0) or `call EL.BAT label CODE` (it must end with CODE: 1, 7 or
