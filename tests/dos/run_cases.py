@@ -16,6 +16,9 @@ A case is a folder cases/<name>/ holding:
               dos=<dos>: <reason> (the case runs on that DOS only, dosbox
               or freedos; the reason is required and is reported whenever
               the case is left out on the other DOS),
+              pending=<what it waits for> (the case is left out on both
+              DOSes, with that reason, until the line is taken out: a case
+              written ahead of the work it tests),
               drive_b=empty (a floppy drive B: with no disk in it: reading
               it is a critical error, "Abort, Retry, Ignore, Fail?"; FreeDOS
               only, so the case must say dos=freedos),
@@ -108,7 +111,7 @@ class CaseError(Exception):
 
 
 def read_config(case_dir):
-    config = {'ems': True, 'timeout': 30.0, 'screen': False, 'drive_d': False, 'dos': None, 'why': '',
+    config = {'ems': True, 'timeout': 30.0, 'screen': False, 'drive_d': False, 'dos': None, 'why': '', 'pending': '',
               'drive_b': None, 'presses': []}
     path = os.path.join(case_dir, 'case.cfg')
     if not os.path.exists(path):
@@ -128,6 +131,8 @@ def read_config(case_dir):
                     raise CaseError('case.cfg:%d: dos= wants one of %s, a colon and the reason: %r'
                                     % (number, ', '.join(machines.DOSES), line))
                 config['dos'], config['why'] = dos, why
+            elif sep and key == 'pending' and value:
+                config['pending'] = value
             elif sep and key == 'drive_b' and value == 'empty':
                 config['drive_b'] = value
             elif sep and key == 'press':
@@ -327,6 +332,8 @@ def left_out(name, dos, options):
     config = read_config(os.path.join(options.cases, name))
     if config['dos'] and config['dos'] != dos:
         return 'for %s only: %s' % (NAMES[config['dos']], config['why'])
+    if config['pending']:
+        return 'pending: %s' % config['pending']
     return ''
 
 

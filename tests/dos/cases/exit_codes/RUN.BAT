@@ -39,6 +39,9 @@ call EL.BAT zero
 MAVO getstring < NL.TXT > NUL
 call EL.BAT empty
 echo [%RESULT%] [%STRING%] [%NAME%] [%FILESIZE%]> DONE.TXT
+rem Too little memory: MAVO refuses, 1 (LEAVE runs it in 700 paragraphs).
+LEAVE 700 C:\MAVO.COM calc 1 + 1 > NUL
+call EL.BAT small 1
 rem The same codes through function 4Dh, and the helper's own exit code.
 CODEOF CODES.TXT C:\MAVO.COM frob > NUL
 call EL.BAT cfrob 255
