@@ -4,9 +4,10 @@
 ; EXITREC     ends with the exit code recorded last and forgets it; with 0
 ;             when none was recorded since. 255 when the resident part is
 ;             not there.
-; FreeCOM's LOADHIGH (LH) ends with exit code 0 whatever the program it
-; loaded returned; a line `@EXITREC` behind `LH MAVO ...` gives the batch
-; file MAVO's own exit code for its `if errorlevel`.
+; FreeCOM's LOADHIGH (LH) leaves the errorlevel as the command before it
+; left it, whatever the program it loaded returned; a line `@EXITREC` behind
+; `LH MAVO ...` gives the batch file MAVO's own exit code for its `if
+; errorlevel`.
         org 100h
         cpu 386
         jmp start
