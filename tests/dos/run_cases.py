@@ -16,6 +16,11 @@ A case is a folder cases/<name>/ holding:
               dos=<dos>: <reason> (the case runs on that DOS only, dosbox
               or freedos; the reason is required and is reported whenever
               the case is left out on the other DOS),
+              shell=<shell>: <reason> (the case runs only under that
+              command interpreter, given with --shell: 4dos) and
+              noshell=<shell>: <reason> (the case does not run under it;
+              both repeatable, the reason reported whenever the case is
+              left out),
               drive_b=empty (a floppy drive B: with no disk in it: reading
               it is a critical error, "Abort, Retry, Ignore, Fail?"; FreeDOS
               only, so the case must say dos=freedos),
@@ -107,7 +112,7 @@ class CaseError(Exception):
 
 def read_config(case_dir):
     config = {'ems': True, 'timeout': 30.0, 'screen': False, 'drive_d': False, 'dos': None, 'why': '',
-              'drive_b': None, 'presses': []}
+              'drive_b': None, 'presses': [], 'shell': None, 'noshell': {}}
     path = os.path.join(case_dir, 'case.cfg')
     if not os.path.exists(path):
         return config
@@ -126,6 +131,15 @@ def read_config(case_dir):
                     raise CaseError('case.cfg:%d: dos= wants one of %s, a colon and the reason: %r'
                                     % (number, ', '.join(machines.DOSES), line))
                 config['dos'], config['why'] = dos, why
+            elif sep and key in ('shell', 'noshell'):
+                shell, colon, why = (part.strip() for part in value.partition(':'))
+                if shell not in machines.SHELLS or not colon or not why:
+                    raise CaseError('case.cfg:%d: %s= wants one of %s, a colon and the reason: %r'
+                                    % (number, key, ', '.join(sorted(machines.SHELLS)), line))
+                if key == 'shell':
+                    config['shell'], config['shell_why'] = shell, why
+                else:
+                    config['noshell'][shell] = why
             elif sep and key == 'drive_b' and value == 'empty':
                 config['drive_b'] = value
             elif sep and key == 'press':
@@ -325,6 +339,11 @@ def left_out(name, dos, options):
     config = read_config(os.path.join(options.cases, name))
     if config['dos'] and config['dos'] != dos:
         return 'for %s only: %s' % (NAMES[config['dos']], config['why'])
+    shell = options.setup.shell if options.setup else None
+    if config['shell'] and config['shell'] != shell:
+        return 'under %s only: %s' % (config['shell'], config['shell_why'])
+    if shell in config['noshell']:
+        return 'not under %s: %s' % (shell, config['noshell'][shell])
     return ''
 
 
@@ -411,11 +430,13 @@ def main():
     parser.add_argument('--setup', metavar='NAME[,NAME...]',
                         help='run the cases in this setup of the machine: %s' % ', '.join(machines.SETUP_WORDS))
     parser.add_argument('--config', metavar='FILE', help='run the cases with this CONFIG.SYS (FreeDOS)')
+    parser.add_argument('--shell', choices=sorted(machines.SHELLS),
+                        help='run the cases under this command interpreter instead of FreeCOM (FreeDOS)')
     options = parser.parse_args()
     machines.DOSBOX_PROGRAM = options.dosbox
     try:
-        options.setup = machines.parse_setup(options.setup, options.config) if (
-            options.setup or options.config) else None
+        options.setup = machines.parse_setup(options.setup, options.config, options.shell) if (
+            options.setup or options.config or options.shell) else None
     except ValueError as error:
         parser.error(str(error))
     if options.setup and options.setup.config is not None and not machines.available('freedos'):
