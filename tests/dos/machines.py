@@ -59,10 +59,11 @@ The whole interface:
   drive_b   None (no drive B:) or 'empty': a floppy drive B: with no disk
             in it, so DOS meets a critical error when it reads B: (FreeDOS
             only).
-  setup     None, or a Setup from parse_setup('umb,env=256', config_file):
-            the machine configured as users' PCs are (upper memory, no
-            expanded memory, a small environment, MAVO loaded high, a
-            CONFIG.SYS of one's own; see "Setups" below). DOSBox runs noems
+  setup     None, or a Setup from parse_setup('umb,env=256', config_file,
+            shell): the machine configured as users' PCs are (upper
+            memory, no expanded memory, a small environment, MAVO loaded
+            high, a CONFIG.SYS of one's own, another command interpreter
+            than FreeCOM: SHELLS; see "Setups" below). DOSBox runs noems
             only; setup_problem() says why not the others.
 
   result.status   'ended' (the commands ran and the machine ended),

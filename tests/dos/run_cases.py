@@ -67,9 +67,11 @@ take the place of vars and screen.
 --setup NAME[,NAME...] and --config FILE run the cases in a setup of the
 machine (machines.parse_setup(): umb, noems, env=N, loadhigh, a CONFIG.SYS
 of one's own); a DOS that cannot express the setup is left out with its
-reason. Where a setup rightly changes what a case sees (no expanded memory
+reason. --shell 4dos runs them under 4DOS instead of FreeCOM (FreeDOS;
+case.cfg's shell= and noshell= say which cases do not run so, and why).
+Where a setup rightly changes what a case sees (no expanded memory
 under noems), vars.<word> and expect.<word>/ for a word of the setup
-(vars.noems) take the place of vars and expect/ in that setup, before the
+(vars.noems; vars.shell4dos under --shell 4dos) take the place of vars and expect/ in that setup, before the
 DOS's own. Under loadhigh each MAVO line runs as `LH MAVO ...`, followed by
 EXITREC.COM, which gives EL.BAT MAVO's own exit code (FreeCOM's LH ends
 with 0). Every report line names the setup.

@@ -1,7 +1,8 @@
 @echo off
 rem Under 4DOS MAVO's values reach the batch file as under FreeCOM, also
-rem from a MAVO that SENDKEY starts, and 4DOS's aliases (kept in a block of
-rem its own) and its own variable CMDLINE stay as they were.
+rem from a MAVO that SENDKEY starts and from one loaded high, and 4DOS's
+rem aliases (kept in a block of its own) and its own variable CMDLINE stay
+rem as they were.
 alias greet=echo hello
 alias > A1.TXT
 set KEEP=kept
@@ -11,6 +12,10 @@ MAVO status dir
 call EL.BAT status
 MAVO sendkey "Bob\13" MAVO.COM getstring NAME
 call EL.BAT sendkey
+rem Loaded high, with a SET behind it.
+LH MAVO calc 50 - 8
+call EL.BAT lh
+set AFTERLH=yes
 alias > A2.TXT
 greet> G.TXT
 set > VARS.TXT
