@@ -12,8 +12,10 @@ using platform::PeekWord;
 
 const uint16_t kParentField = 0x16;
 const uint16_t kEnvironmentField = 0x2C;
-// In the list of lists: the first control block of upper memory.
-const uint16_t kUpperChainField = 0x66;
+// The segment half of the pointer to the previous prefix: the prefix that
+// was current when DOS created this one, that is, the program that started
+// it (DOS 3.3 and later).
+const uint16_t kPreviousField = 0x3A;
 // DOS loads a .COM image at offset 100h of its prefix's segment. The first
 // bytes there tell a running MAVO from other programs: the jump to the entry
 // code and the start of the resident part, which a MAVO that SENDKEY has
@@ -28,13 +30,21 @@ bool IsPrefix(uint16_t segment) { return PeekWord(segment, 0) == 0x20CD; }
 
 uint16_t Parent(uint16_t prefix) { return PeekWord(prefix, kParentField); }
 
-// The size word of a memory control block.
-uint16_t BlockParagraphs(uint16_t control_block) { return PeekWord(control_block, 3); }
-
 bool IsControlBlock(uint16_t segment) {
   uint8_t signature = PeekByte(segment, 0);
   return signature == 'M' || signature == 'Z';
 }
+
+// A program's prefix that starts the memory block it owns, as DOS makes
+// it for every program it loads: not the kernel's own prefix, nor a
+// pointer to nowhere (FFFFh).
+bool IsLoadedPrefix(uint16_t prefix) {
+  uint16_t control_block = static_cast<uint16_t>(prefix - 1);
+  return IsPrefix(prefix) && IsControlBlock(control_block) && PeekWord(control_block, 1) == prefix;
+}
+
+// The size word of a memory control block.
+uint16_t BlockParagraphs(uint16_t control_block) { return PeekWord(control_block, 3); }
 
 // Another copy of this program (own is this program's prefix), such as the
 // outer MAVO of a SENDKEY run.
@@ -60,43 +70,17 @@ EnvironmentBlock EnvironmentOf(uint16_t prefix) {
   return BlockAt(environment);
 }
 
-// The first interpreter: the first block of the arena chain that its own
-// prefix owns (DOS makes a program the owner of the block its prefix starts)
-// and whose prefix names itself as its parent, other than the caller (the
-// interpreter that runs the batch file). MS-DOS has it in the second block,
-// FreeDOS behind a free one, or in upper memory (SHELLHIGH); FreeDOS's
-// interpreter names itself even when started with /C, and a second one lies
-// below a first in upper memory. 0 when the chain holds none (DOSBox keeps
-// its interpreter below the chain).
-uint16_t FirstInterpreterInChain(uint16_t caller) {
-  platform::FarPointer lists = platform::GetListOfLists();
-  uint16_t control_block = PeekWord(lists.segment, static_cast<uint16_t>(lists.offset - 2));
-  // DOS 5 and later keep the first control block of upper memory at 66h.
-  // While upper memory is not linked into the chain, the last block of
-  // conventional memory ends right there, and the walk goes on into upper
-  // memory, where SHELLHIGH puts the interpreter.
-  uint16_t upper = PeekWord(lists.segment, static_cast<uint16_t>(lists.offset + kUpperChainField));
-  for (;;) {
-    uint16_t block = static_cast<uint16_t>(control_block + 1);
-    if (PeekWord(control_block, 1) == block && Parent(block) == block && block != caller) return block;
-    uint16_t next = static_cast<uint16_t>(block + BlockParagraphs(control_block));
-    // Past the last block ('Z') where upper memory does not follow, or a
-    // chain that is damaged or does not climb: no interpreter in it.
-    if (PeekByte(control_block, 0) != 'M' && next != upper) return 0;
-    if (next <= control_block) return 0;
-    control_block = next;
-  }
-}
-
 }  // namespace
 
 void LocateMasterEnvironment() {
   MasterEnvironment& master = master_environment;
   master.located = 1;
   // Up the parent fields: the nearest prefix that is not a MAVO is the
-  // interpreter that runs the batch file; the walk ends at the prefix that
-  // names itself, the first interpreter where the chain holds none. A walk
-  // that never gets there is not trusted.
+  // interpreter that runs the batch file. An interpreter that names itself
+  // as its parent (FreeCOM and 4DOS do so under /C as well) was started by
+  // the program its previous-prefix pointer names, when that is a loaded
+  // program; else it is the first interpreter, the one DOS started, where
+  // the walk ends. A walk that never gets there is not trusted.
   uint16_t own = platform::ProgramSegment();
   uint16_t prefix = own;
   uint16_t caller = 0;
@@ -104,21 +88,22 @@ void LocateMasterEnvironment() {
   for (int step = 0; step < kParentSteps; ++step) {
     uint16_t parent = Parent(prefix);
     if (parent == prefix) {
-      top = prefix;
-      break;
+      parent = PeekWord(prefix, kPreviousField);
+      if (!IsLoadedPrefix(parent)) {
+        top = prefix;
+        break;
+      }
     }
     if (!IsPrefix(parent)) break;
     if (caller == 0 && !IsMavo(parent, own)) caller = parent;
     prefix = parent;
   }
   if (top == 0) caller = 0;
-  uint16_t first = FirstInterpreterInChain(caller);
-  if (first == 0) first = top;
   // One process owns one environment block: the same prefix twice would
   // write the block twice.
-  if (first == caller) first = 0;
+  if (top == caller) top = 0;
   master.blocks[0] = EnvironmentOf(caller);
-  master.blocks[1] = EnvironmentOf(first);
+  master.blocks[1] = EnvironmentOf(top);
 }
 
 void SetMasterVariable(const char* name, const char* value) {
@@ -126,14 +111,24 @@ void SetMasterVariable(const char* name, const char* value) {
   if (!master.located) LocateMasterEnvironment();
   for (const EnvironmentBlock& block : master.blocks) {
     EntryPlace place;
+    bool found = FindEntry(block, name, false, &place);
     // Where the entries end: behind the rest, or where the walk stopped.
-    uint16_t end = FindEntry(block, name, false, &place) ? RemoveEntry(block, place) : place.entry;
-    if (*value == 0) continue;
-    if (end + EntryLength + 2u <= block.size) WriteEntry(block.segment, end);
-    // A value is stored when the block of the interpreter that runs the
-    // batch file took it, and the first interpreter's block when there is
-    // one: with no room there, or no block of the caller's found, the
-    // batch file cannot read it.
-    else if (block.size != 0 || &block == master.blocks) value_not_stored = true;
+    uint16_t end = found ? RemoveEntry(block, place) : place.entry;
+    if (*value != 0 && end + EntryLength + 2u <= block.size) {
+      WriteEntry(block.segment, end);
+      end = static_cast<uint16_t>(end + EntryLength + 1);
+    } else {
+      // A value is stored when the block of the interpreter that runs the
+      // batch file took it, and the first interpreter's block when there is
+      // one: with no room there, or no block of the caller's found, the
+      // batch file cannot read it.
+      if (*value != 0 && (block.size != 0 || &block == master.blocks)) value_not_stored = true;
+      if (!found) continue;
+    }
+    // Behind the terminating NUL DOS 3 and later keep a word, the count of
+    // the texts that follow it, and FreeCOM reads it back (after LH it
+    // does not put its own 0 there again): the new end gets a count of 0,
+    // where it fits (the interpreter's block needs no program name).
+    if (end + 3u <= block.size) platform::PokeWord(block.segment, static_cast<uint16_t>(end + 1), 0);
   }
 }

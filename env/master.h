@@ -26,8 +26,9 @@ extern MasterEnvironment master_environment;
 // they stand.
 void SetMasterVariable(const char* name, const char* value);
 
-// Fills the master environment record from the parent fields of the program
-// segment prefixes, the memory-arena chain and the interpreters' prefixes.
+// Fills the master environment record from the parent fields and the
+// previous-prefix pointers of the program segment prefixes and the memory
+// control blocks in front of the prefixes and their environments.
 void LocateMasterEnvironment();
 
 #endif  // MAVO_ENV_MASTER_H

@@ -38,7 +38,8 @@ std::vector<uint8_t> Block(FuzzedDataProvider& input, size_t limit) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider input(data, size);
   sim::Config config = fuzz::ConfigFor(input, kTails, 60);
-  const sim::Layout layouts[] = {sim::Layout::kDos, sim::Layout::kDosBox, sim::Layout::kFreeDos};
+  const sim::Layout layouts[] = {sim::Layout::kDos, sim::Layout::kDosBox, sim::Layout::kFreeDos,
+                                 sim::Layout::kFreeDosHigh};
   config.layout = input.PickValueInArray(layouts);
   config.interpreter_environment_word_zero = input.ConsumeBool();
   config.master_paragraphs = input.ConsumeIntegralInRange<uint16_t>(1, 64);
@@ -46,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   config.master_raw = Block(input, config.master_paragraphs * 16u);
   config.second_interpreter = input.ConsumeBool();
   if (config.second_interpreter) {
+    config.deeper_interpreters = input.ConsumeIntegralInRange<uint8_t>(0, 2);
     config.second_paragraphs = input.ConsumeIntegralInRange<uint16_t>(1, 64);
     config.use_second_raw = input.ConsumeBool();
     if (config.use_second_raw) config.second_raw = Block(input, config.second_paragraphs * 16u);

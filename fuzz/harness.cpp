@@ -54,6 +54,17 @@ bool WellFormed(const std::vector<uint8_t>& block) {
   return false;
 }
 
+// Whether the word behind the terminating NUL of a well-formed block is 0
+// (the count of texts behind the entries), or there is no room for it.
+bool CountBehindEndIsZero(const std::vector<uint8_t>& block) {
+  size_t p = 0;
+  while (block[p] != 0) {
+    while (block[p] != 0) ++p;
+    ++p;
+  }
+  return p + 3 > block.size() || (block[p + 1] == 0 && block[p + 2] == 0);
+}
+
 // The NUL-terminated entries of a block, up to its empty text or its end; a
 // run of bytes cut off by the block's end is no entry.
 std::vector<std::string> EntriesOf(const std::vector<uint8_t>& block) {
@@ -179,6 +190,8 @@ Before Capture(const std::string& tail) {
     before.caller_bytes = BlockBytes(m.caller_segment);
     before.caller = EntriesOf(before.caller_bytes);
   }
+  for (size_t level = 1; level + 1 < m.interpreter_environments.size(); ++level)
+    before.middle_bytes.push_back(BlockBytes(m.interpreter_environments[level]));
   before.own_segment = m.program_environment;
   before.own_bytes = BlockBytes(m.program_environment);
   before.own = EntriesOf(before.own_bytes);
@@ -216,6 +229,8 @@ void Check(const sim::RunResult& result, const Before& before) {
   std::vector<uint8_t> master_bytes = BlockBytes(m.master_segment);
   if (master_bytes != before.master_bytes) {
     if (!WellFormed(master_bytes)) Fail(before, "the master environment is no longer well formed");
+    if (!CountBehindEndIsZero(master_bytes))
+      Fail(before, "the master environment changed without a count of 0 behind its end");
     if (Untouched(EntriesOf(master_bytes), arguments, false) != Untouched(before.master, arguments, false))
       Fail(before, "a master variable changed that the action does not set");
   }
@@ -223,10 +238,16 @@ void Check(const sim::RunResult& result, const Before& before) {
     std::vector<uint8_t> caller_bytes = BlockBytes(m.caller_segment);
     if (caller_bytes != before.caller_bytes) {
       if (!WellFormed(caller_bytes)) Fail(before, "the calling interpreter's environment is no longer well formed");
+      if (!CountBehindEndIsZero(caller_bytes))
+        Fail(before, "the calling interpreter's environment changed without a count of 0 behind its end");
       if (Untouched(EntriesOf(caller_bytes), arguments, false) != Untouched(before.caller, arguments, false))
         Fail(before, "a variable of the calling interpreter changed that the action does not set");
     }
   }
+  for (size_t level = 1; level + 1 < m.interpreter_environments.size(); ++level)
+    if (BlockBytes(m.interpreter_environments[level]) != before.middle_bytes[level - 1])
+      Fail(before, "the environment of interpreter " + std::to_string(level + 1) +
+                       ", between the first and the calling one, changed");
   uint16_t own_segment = m.OwnEnvironmentSegment();
   std::vector<uint8_t> own_bytes = BlockBytes(own_segment);
   if (own_segment != before.own_segment || own_bytes != before.own_bytes) {

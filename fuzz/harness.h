@@ -27,6 +27,9 @@ struct Before {
   // The calling interpreter's block, when it is not the first one's.
   std::vector<std::string> caller;
   std::vector<uint8_t> caller_bytes;
+  // The blocks of the interpreters between the first and the calling one,
+  // which no value reaches.
+  std::vector<std::vector<uint8_t>> middle_bytes;
   std::vector<uint8_t> own_bytes;
   uint16_t own_segment = 0;
   platform::FarPointer keyboard = {0, 0};

@@ -50,7 +50,9 @@ void StoreQuery(void (*query)(const char*, char*), char* text) {
 void StoreDir(char* text) {
   text[0] = '\\';
   // DOS gives the path without drive and leading backslash, "" for the root.
+  // The root's path is that one backslash; any other ends in one.
   platform::GetCurrentDirectory(0, text + 1);
+  if (text[1] == 0) return;
   char* end = text + 1 + TextLength(text + 1);
   end[0] = '\\';
   end[1] = 0;
@@ -92,11 +94,11 @@ void StoreSecond(char* text) { StoreClock(text, kSecond); }
 void StoreYear(char* text) { StoreClock(text, kYear); }
 
 void QueryFreeSpace(const char* drive_text, char* destination) {
-  // Only a letter and a colon name a drive (A = 1); anything else is the
-  // default drive, 0.
+  // A text that begins with a letter and a colon names that drive (A = 1),
+  // whatever path follows; any other is the default drive, 0.
   uint8_t drive = 0;
   uint8_t letter = static_cast<uint8_t>((drive_text[0] & 0xDF) - 'A');
-  if (letter < 26 && drive_text[1] == ':' && drive_text[2] == 0) drive = static_cast<uint8_t>(letter + 1);
+  if (letter < 26 && drive_text[1] == ':') drive = static_cast<uint8_t>(letter + 1);
   platform::DiskFree space = platform::GetDiskFreeSpace(drive);
   uint32_t bytes = 0;
   if (space.sectors_per_cluster != 0xFFFF) {

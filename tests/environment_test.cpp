@@ -162,8 +162,9 @@ TEST(SetVariableTest, RemovingTheFirstEntryMovesTheRestToTheStart) {
   Start(WithRawMaster(entries + trailer, 4));
   SetVariable("A", "");
   EXPECT_EQ(Bytes(Own(), 10), std::string("BB=2\0C=3\0\0", 10));
-  // Only the entries move; the bytes from the old end on stay.
-  EXPECT_EQ(Bytes(M().master_segment, 30), std::string("BB=2\0C=3\0\0", 10) + entries.substr(10) + trailer);
+  // Only the entries move, and the new end gets a count of 0 behind it; the
+  // bytes from there on stay.
+  EXPECT_EQ(Bytes(M().master_segment, 30), std::string("BB=2\0C=3\0\0\0\0", 12) + entries.substr(12) + trailer);
 }
 
 TEST(SetVariableTest, RemovingAnAbsentVariableChangesNoByte) {
@@ -408,7 +409,7 @@ TEST(MasterEnvironmentTest, BlockWithoutTerminatingNulIsNeitherOverrunNorLeftBro
   SetVariable("gggg", "");
   SetVariable("G", "1");
   EXPECT_EQ(M().watched_reads, 0);
-  EXPECT_EQ(WholeBlock(M().master_segment), std::string("G=1\0\0", 5) + std::string(27, 'g'));
+  EXPECT_EQ(WholeBlock(M().master_segment), std::string("G=1\0\0\0\0", 7) + std::string(25, 'g'));
   EXPECT_TRUE(M().violations.empty());
   // Removing the entry in front of unterminated bytes ends the block anew.
   Start(WithRawMaster(std::string("A=1\0", 4) + std::string(28, 'g'), 2));
@@ -435,21 +436,31 @@ TEST(MasterEnvironmentTest, InterpreterPrefixWithoutEnvironmentWordUsesTheBlockB
   ExpectSound();
 }
 
-TEST(MasterEnvironmentTest, FirstInterpreterInTheArenaChainNeedsNoParentChain) {
-  Start(WithMaster({kComspec}));
-  M().SetWord(M().program_psp, 0x16, 0);
-  SetVariable("RESULT", "42");
-  EXPECT_EQ(M().MasterVariable("RESULT"), "42");
-  ExpectSound();
+// The walk up the parent fields must reach an interpreter that names
+// itself: one that ends in nothing (a parent field of 0) is not trusted,
+// and no interpreter's block is written.
+TEST(MasterEnvironmentTest, ParentChainThatLeadsNowhereWritesNoInterpreter) {
+  for (sim::Layout layout : {sim::Layout::kDos, sim::Layout::kFreeDos, sim::Layout::kFreeDosHigh}) {
+    sim::Config config = WithMaster({kComspec});
+    config.layout = layout;
+    Start(config);
+    M().SetWord(M().program_psp, 0x16, 0);
+    std::string before = WholeBlock(M().master_segment);
+    SetVariable("RESULT", "42");
+    EXPECT_EQ(WholeBlock(M().master_segment), before) << static_cast<int>(layout);
+    EXPECT_EQ(M().OwnVariable("RESULT"), "42");
+    ExpectSound();
+  }
 }
 
-TEST(MasterEnvironmentTest, ArenaChainIsWalkedOncePerRun) {
+// The search runs once: a later value goes where the first went even when
+// the prefixes have changed since.
+TEST(MasterEnvironmentTest, ParentChainIsWalkedOncePerRun) {
   Start(WithMaster({kComspec}));
-  EXPECT_EQ(M().list_of_lists_calls, 0);
   SetVariable("A", "1");
+  M().SetWord(M().program_psp, 0x16, 0);
   SetVariable("B", "2");
   SetVariable("A", "");
-  EXPECT_EQ(M().list_of_lists_calls, 1);
   EXPECT_EQ(M().Entries(M().master_segment), (Entries{kComspec, "B=2"}));
 }
 
@@ -515,35 +526,107 @@ TEST(MasterEnvironmentTest, ValueReachesTheCallingAndTheFirstInterpreter) {
   }
 }
 
-// SHELLHIGH puts the first interpreter into upper memory, which DOS keeps
-// out of the chain until a program links it: the chain's last block ends
-// where the list of lists says upper memory begins (offset 66h). The second
-// interpreter that COMMAND /C starts lies low and, on FreeDOS, names itself
-// as its parent too: the value must reach the first one all the same.
-TEST(MasterEnvironmentTest, FirstInterpreterInUpperMemoryIsFound) {
+// One to four interpreters, each started by the one before with /C, in
+// every layout, with and without an outer MAVO: a value reaches the one
+// that runs the batch file and the first, and no interpreter in between.
+// On FreeDOS every interpreter names itself as its parent, and with
+// SHELLHIGH the first lies in upper memory, above the others in the chain;
+// only the previous-prefix pointers lead from one to the one that started
+// it.
+TEST(MasterEnvironmentTest, ValueReachesTheCallerAndTheFirstAtEveryDepth) {
+  for (sim::Layout layout : {sim::Layout::kDos, sim::Layout::kDosBox, sim::Layout::kFreeDos, sim::Layout::kFreeDosHigh}) {
+    for (int depth = 1; depth <= 4; ++depth) {
+      for (bool outer : {false, true}) {
+        std::string what = std::to_string(static_cast<int>(layout)) + " depth " + std::to_string(depth) +
+                           (outer ? " outer" : "");
+        sim::Config config = WithMaster({kComspec, "RESULT=5"});
+        config.layout = layout;
+        config.second_interpreter = depth > 1;
+        config.deeper_interpreters = static_cast<uint8_t>(depth > 2 ? depth - 2 : 0);
+        config.outer_mavo = outer;
+        Start(config);
+        const std::vector<uint16_t> blocks = M().interpreter_environments;
+        ASSERT_EQ(blocks.size(), static_cast<size_t>(depth)) << what;
+        SetVariable("RESULT", "21");
+        for (size_t level = 0; level < blocks.size(); ++level) {
+          bool reached = level == 0 || level + 1 == blocks.size();
+          EXPECT_EQ(M().Entries(blocks[level]), (Entries{kComspec, reached ? "RESULT=21" : "RESULT=5"}))
+              << what << ", interpreter " << level + 1;
+        }
+        ExpectSound();
+      }
+    }
+  }
+}
+
+// FreeDOS's previous-prefix pointer of the first interpreter names the
+// kernel's prefix, which has no control block: the walk ends there and does
+// not take the kernel for an interpreter.
+TEST(MasterEnvironmentTest, KernelPrefixEndsTheWalk) {
   sim::Config config = WithMaster({kComspec});
-  config.layout = sim::Layout::kFreeDos;
+  config.layout = sim::Layout::kFreeDosHigh;
   config.second_interpreter = true;
   Start(config);
-  // The low first interpreter becomes a program like any other.
-  M().SetWord(M().interpreter_psp, 0x16, 0x0008);
-  // Upper memory: a system block from the end of conventional memory up to
-  // C000h, the interpreter's prefix there and its environment behind it.
-  const uint16_t top = config.memory_top, shell = 0xC001, environment = 0xC012;
-  M().SetWord(sim::kListOfListsSegment, sim::kListOfListsOffset + 0x66, top);
-  M().WriteMcb(top, 'M', 0x0008, static_cast<uint16_t>(shell - 2 - top));
-  M().WriteMcb(static_cast<uint16_t>(shell - 1), 'M', shell, 0x10);
-  M().SetWord(shell, 0, 0x20CD);
-  M().SetWord(shell, 0x16, shell);
-  M().SetWord(shell, 0x2C, environment);
-  M().WriteMcb(static_cast<uint16_t>(environment - 1), 'Z', shell, 0x10);
-  const char entry[] = "COMSPEC=A:\\COMMAND.COM\0";
-  for (uint16_t i = 0; i < sizeof entry; ++i) M().At(environment, i) = entry[i];
+  // Were the kernel's prefix taken for a program, its environment word
+  // would lead here.
+  M().SetWord(sim::kKernelPrefix, 0x16, sim::kKernelPrefix);
+  M().SetWord(sim::kKernelPrefix, 0x2C, M().caller_segment);
   SetVariable("RESULT", "21");
+  EXPECT_EQ(M().Entries(M().master_segment), (Entries{kComspec, "RESULT=21"}));
   EXPECT_EQ(M().Entries(M().caller_segment), (Entries{kComspec, "RESULT=21"}));
-  EXPECT_EQ(M().Entries(environment), (Entries{"COMSPEC=A:\\COMMAND.COM", "RESULT=21"}));
-  // The low one is not written.
-  EXPECT_EQ(M().Entries(M().master_segment), Entries{kComspec});
+  ExpectSound();
+}
+
+// Behind the terminating NUL DOS keeps the count of the texts that follow
+// it; FreeCOM keeps 0 there in its own block and reads it back, 4DOS 1 and
+// its name. A new, a longer, a shorter and an equal value and a removal
+// each leave the entries, the NUL and a count of 0 behind them, byte for
+// byte, and the bytes behind those as they were. A junk count there made
+// FreeCOM's next SET fail for want of room.
+TEST(MasterEnvironmentTest, CountBehindTheEntriesIsZeroAfterEachChange) {
+  struct Case {
+    const char* name;
+    const char* before;  // RESULT's value before, "" for none
+    const char* value;
+  };
+  const Case cases[] = {
+      {"new", "", "2"}, {"longer", "5", "20"}, {"shorter", "10", "5"}, {"equal", "7", "8"}, {"removed", "7", ""},
+  };
+  const std::string kFreeCom("\0\0", 2), k4Dos("\1\0" "4DOS\0", 7);
+  for (const std::string& trailer : {kFreeCom, k4Dos}) {
+    for (const Case& c : cases) {
+      std::string what = std::string(c.name) + (trailer == kFreeCom ? " FreeCOM" : " 4DOS");
+      Entries entries = {kComspec, "A=before"};
+      if (*c.before) entries.push_back(std::string("RESULT=") + c.before);
+      sim::Config config = WithMaster(entries);
+      config.master_trailer.assign(trailer.begin(), trailer.end());
+      Start(config);
+      // Old bytes behind the trailer, as an interpreter leaves them.
+      uint16_t end = static_cast<uint16_t>(Bytes(M().master_segment, 512).find(std::string("\0\0", 2)) + 1);
+      for (uint16_t i = static_cast<uint16_t>(end + trailer.size()); i < 0x100; ++i) M().At(M().master_segment, i) = 'j';
+      std::string before = WholeBlock(M().master_segment);
+      SetVariable("RESULT", c.value);
+      std::string expected = std::string(kComspec) + '\0' + "A=before" + '\0';
+      if (*c.value) expected += std::string("RESULT=") + c.value + '\0';
+      expected += std::string("\0\0\0", 3);
+      std::string after = WholeBlock(M().master_segment);
+      EXPECT_EQ(after.substr(0, expected.size()), expected) << what;
+      EXPECT_EQ(after.substr(expected.size()), before.substr(expected.size())) << what;
+      ExpectSound();
+    }
+  }
+}
+
+// An interpreter's block with no room for the count behind a new entry
+// still takes the entry (the count of 0 goes only where it fits).
+TEST(MasterEnvironmentTest, EntryThatLeavesNoRoomForTheCountIsWritten) {
+  // 32 bytes holding "A=1", its NUL and the end: an entry of 26 characters
+  // ends the block with its NUL and the terminating NUL.
+  Start(WithMaster({"A=1"}, 2));
+  std::string value(24, 'v');
+  SetVariable("B", value.c_str());
+  EXPECT_EQ(WholeBlock(M().master_segment), std::string("A=1\0B=", 6) + value + std::string("\0\0", 2));
+  ExpectSound();
 }
 
 // The room test and the removal look at each block on its own.

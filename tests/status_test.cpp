@@ -131,7 +131,8 @@ TEST(StatusTest, EachValueIsStoredAsItsText) {
   auto all_pages = [] { sim::ems().free_pages = 65535; };
   const ValueCase cases[] = {
       {" status dir", nullptr, "DIR", "\\UTIL\\BIN\\"},
-      {" status dir", in_root, "DIR", "\\\\"},
+      // The root is one backslash, so that %DIR%NAME is a path there too.
+      {" status dir", in_root, "DIR", "\\"},
       {" status disk", nullptr, "DISK", "C:"},
       {" status disk", on_a, "DISK", "A:"},
       {" status dom", nullptr, "DOM", "7"},
@@ -149,13 +150,16 @@ TEST(StatusTest, EachValueIsStoredAsItsText) {
       {" status dow", saturday, "DOW", "SATURDAY"},
       {" status second", saturday, "SECOND", "59"},
       {" status month", saturday, "MONTH", "12"},
-      // Only a letter and a colon name a drive; anything else is the
-      // default drive.
+      // A text that begins with a letter and a colon names that drive,
+      // whatever follows; anything else is the default drive.
       {" status diskspace", nullptr, "DISKSPACE", "2048000"},
       {" status diskspace c:", on_a, "DISKSPACE", "2048000"},
       {" status diskspace C:", on_a, "DISKSPACE", "2048000"},
       {" status diskspace", on_a, "DISKSPACE", "358400"},
-      {" status diskspace C:\\", on_a, "DISKSPACE", "358400"},
+      {" status diskspace C:\\", on_a, "DISKSPACE", "2048000"},
+      {" status diskspace d:\\APP\\SETUP", on_a, "DISKSPACE", "2147450880"},
+      {" status diskspace Q:\\APP", nullptr, "DISKSPACE", "0"},
+      {" status diskspace \\APP", on_a, "DISKSPACE", "358400"},
       {" status diskspace CD", on_a, "DISKSPACE", "358400"},
       {" status diskspace 1:", on_a, "DISKSPACE", "358400"},
       {" status diskspace @:", on_a, "DISKSPACE", "358400"},

@@ -27,14 +27,18 @@ void Store(uint16_t segment, const std::vector<uint8_t>& bytes) {
 uint16_t ParagraphsFor(size_t bytes) { return static_cast<uint16_t>((bytes + 15) / 16); }
 
 // A program segment prefix: INT 20h at offset 0, the parent and the
-// environment words.
-void WritePrefix(uint16_t psp, uint16_t parent, uint16_t environment, uint16_t top) {
+// environment words, and the pointer to the previous prefix (offset 38h:
+// the program that was running when DOS made this one; FFFF:FFFF where the
+// DOS keeps none).
+void WritePrefix(uint16_t psp, uint16_t parent, uint16_t environment, uint16_t top, uint16_t previous = 0xFFFF) {
   Machine& m = machine();
   m.At(psp, 0) = 0xCD;
   m.At(psp, 1) = 0x20;
   m.SetWord(psp, 2, top);
   m.SetWord(psp, 0x16, parent);
   m.SetWord(psp, 0x2C, environment);
+  m.SetWord(psp, 0x38, previous == 0xFFFF ? 0xFFFF : 0);
+  m.SetWord(psp, 0x3A, previous);
   m.At(psp, 0x80) = 0;
   m.At(psp, 0x81) = 0x0D;
 }
@@ -49,6 +53,7 @@ void WriteImage(uint16_t psp) {
 
 void LayOut(Machine& m, const Config& config) {
   std::vector<uint8_t> master = config.use_master_raw ? config.master_raw : EnvironmentBytes(config.master_entries);
+  if (!config.use_master_raw) master.insert(master.end(), config.master_trailer.begin(), config.master_trailer.end());
   if (master.size() > static_cast<size_t>(config.master_paragraphs) * 16)
     master.resize(static_cast<size_t>(config.master_paragraphs) * 16);
 
@@ -83,7 +88,7 @@ void LayOut(Machine& m, const Config& config) {
     uint16_t free_mcb = static_cast<uint16_t>(m.first_mcb + 2);
     m.WriteMcb(free_mcb, 'M', 0x0000, 0x0010);
     next = static_cast<uint16_t>(free_mcb + 0x11);
-  } else {
+  } else if (config.layout == Layout::kFreeDos) {
     // A system block, a free one, the interpreter; its environment is the
     // last block below the top of memory.
     m.first_mcb = 0x0100;
@@ -97,27 +102,60 @@ void LayOut(Machine& m, const Config& config) {
     m.master_segment = static_cast<uint16_t>(top + 1);
     m.WriteMcb(top, 'Z', m.interpreter_psp, config.master_paragraphs);
     WritePrefix(m.interpreter_psp, m.interpreter_psp,
-                config.interpreter_environment_word_zero ? 0 : m.master_segment, config.memory_top);
+                config.interpreter_environment_word_zero ? 0 : m.master_segment, config.memory_top, kKernelPrefix);
     next = static_cast<uint16_t>(m.interpreter_psp + interpreter_size);
+  } else {
+    // Conventional memory: a system block and a free one, the rest for the
+    // programs, its last block ending where upper memory begins. There, as
+    // SHELLHIGH leaves it: a system block, the interpreter, its
+    // environment, and the rest of upper memory free.
+    m.first_mcb = 0x0100;
+    m.WriteMcb(0x0100, 'M', 0x0008, 0x0010);
+    m.WriteMcb(0x0111, 'M', 0x0000, 0x0006);
+    next = 0x0118;
+    const uint16_t upper = 0xC000, interpreter_size = 0x00B7;
+    m.SetWord(kListOfListsSegment, kListOfListsOffset + 0x66, top);
+    m.WriteMcb(top, 'M', 0x0008, static_cast<uint16_t>(upper - top - 1));
+    m.interpreter_psp = static_cast<uint16_t>(upper + 1);
+    m.WriteMcb(upper, 'M', m.interpreter_psp, interpreter_size);
+    uint16_t environment_mcb = static_cast<uint16_t>(m.interpreter_psp + interpreter_size);
+    m.master_segment = static_cast<uint16_t>(environment_mcb + 1);
+    m.WriteMcb(environment_mcb, 'M', m.interpreter_psp, config.master_paragraphs);
+    uint16_t free_mcb = static_cast<uint16_t>(m.master_segment + config.master_paragraphs);
+    m.WriteMcb(free_mcb, 'Z', 0x0000, static_cast<uint16_t>(0xE000 - free_mcb - 1));
+    WritePrefix(m.interpreter_psp, m.interpreter_psp,
+                config.interpreter_environment_word_zero ? 0 : m.master_segment, config.memory_top, kKernelPrefix);
+  }
+  if (config.layout == Layout::kFreeDos || config.layout == Layout::kFreeDosHigh) {
+    // The kernel's prefix, outside the chain.
+    m.At(kKernelPrefix, 0) = 0xCD;
+    m.At(kKernelPrefix, 1) = 0x20;
   }
   Store(m.master_segment, master);
   m.caller_psp = m.interpreter_psp;
   m.caller_segment = m.master_segment;
+  m.interpreter_environments = {m.master_segment};
   m.outer_psp = m.outer_environment = 0;
 
-  if (config.second_interpreter) {
-    // DOS gives the new interpreter an environment block, then its own.
-    std::vector<uint8_t> bytes =
-        config.use_second_raw ? config.second_raw : EnvironmentBytes(m.Entries(m.master_segment));
+  // Each interpreter that /C starts: DOS gives it an environment block,
+  // then its own block; FreeDOS's name themselves as their parents.
+  int interpreters = config.second_interpreter ? 1 + config.deeper_interpreters : 0;
+  for (int level = 0; level < interpreters; ++level) {
+    std::vector<uint8_t> bytes = config.use_second_raw && level == interpreters - 1
+                                     ? config.second_raw
+                                     : EnvironmentBytes(m.Entries(m.caller_segment));
     bytes.resize(std::min<size_t>(bytes.size(), static_cast<size_t>(config.second_paragraphs) * 16));
     const uint16_t size = 0x0040;
     uint16_t psp = static_cast<uint16_t>(next + 1 + config.second_paragraphs + 1);
     m.WriteMcb(next, 'M', psp, config.second_paragraphs);
     m.WriteMcb(static_cast<uint16_t>(psp - 1), 'M', psp, size);
+    bool names_itself = config.layout == Layout::kFreeDos || config.layout == Layout::kFreeDosHigh;
+    uint16_t started_by = m.caller_psp;
     m.caller_psp = psp;
     m.caller_segment = static_cast<uint16_t>(next + 1);
     Store(m.caller_segment, bytes);
-    WritePrefix(psp, config.layout == Layout::kFreeDos ? psp : m.interpreter_psp, m.caller_segment, top);
+    m.interpreter_environments.push_back(m.caller_segment);
+    WritePrefix(psp, names_itself ? psp : started_by, m.caller_segment, top, started_by);
     next = static_cast<uint16_t>(psp + size);
   }
 
@@ -141,7 +179,7 @@ void LayOut(Machine& m, const Config& config) {
     m.WriteMcb(next, 'M', m.outer_psp, paragraphs);
     Store(m.outer_environment, bytes);
     m.WriteMcb(static_cast<uint16_t>(m.outer_psp - 1), 'M', m.outer_psp, m.program_paragraphs);
-    WritePrefix(m.outer_psp, parent, m.outer_environment, top);
+    WritePrefix(m.outer_psp, parent, m.outer_environment, top, parent);
     WriteImage(m.outer_psp);
     next = static_cast<uint16_t>(m.outer_psp + m.program_paragraphs);
     parent = m.outer_psp;
@@ -169,7 +207,7 @@ void LayOut(Machine& m, const Config& config) {
   // A .COM program gets all the memory that is left.
   m.WriteMcb(program_mcb, top == config.memory_top ? 'Z' : 'M', m.program_psp,
              static_cast<uint16_t>(top - m.program_psp));
-  WritePrefix(m.program_psp, parent, m.program_environment, top);
+  WritePrefix(m.program_psp, parent, m.program_environment, top, parent);
   WriteImage(m.program_psp);
 
   // The command tail.

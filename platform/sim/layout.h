@@ -21,9 +21,20 @@ enum class Layout {
   kDosBox,
   // As FreeDOS lays it out: a free block behind the first, then the
   // interpreter's prefix; its environment is the last block of memory. A
-  // second interpreter names itself as its parent, as the first does.
+  // second interpreter names itself as its parent, as the first does (so do
+  // FreeCOM's and 4DOS's under /C); only the previous-prefix pointer names
+  // the one that started it.
   kFreeDos,
+  // FreeDOS with SHELLHIGH: the first interpreter and its environment in
+  // upper memory, which the chain of conventional memory does not reach;
+  // the interpreters that /C starts lie low, below it in the chain, and name
+  // themselves as their parents.
+  kFreeDosHigh,
 };
+
+// Where DOS put the kernel's own prefix, which the first interpreter's
+// previous-prefix pointer names on FreeDOS: no control block in front.
+constexpr uint16_t kKernelPrefix = 0x0060;
 
 // What standard output is: a file (as when the batch file redirects it), or
 // the console device with a driver that answers the installation check, a
@@ -51,6 +62,10 @@ struct Config {
   // (itself in the kFreeDos layout), its environment block holds the first
   // one's entries, or raw bytes, in a block of its own size.
   bool second_interpreter = false;
+  // Interpreters behind the second, each started by the one before with /C
+  // (a batch file three to five interpreters deep); the last runs the
+  // batch file. Each gets a copy of its parent's entries.
+  uint8_t deeper_interpreters = 0;
   uint16_t second_paragraphs = 0x10;
   std::vector<uint8_t> second_raw;
   bool use_second_raw = false;
@@ -62,6 +77,10 @@ struct Config {
   // 0, the rest of the block zero).
   std::vector<uint8_t> master_raw;
   bool use_master_raw = false;
+  // What the interpreter keeps behind its entries' terminating NUL: the
+  // count of the texts that follow and the texts (FreeCOM: a count of 0;
+  // 4DOS: 1 and its name). Not with master_raw.
+  std::vector<uint8_t> master_trailer;
   // The program's own environment block as DOS builds it: the master's
   // entries, the terminating NUL and the trailer. Raw bytes replace it.
   std::vector<uint8_t> own_raw;
@@ -87,6 +106,9 @@ struct BootLayout {
   // second interpreter when there is one, otherwise the first.
   uint16_t caller_psp = 0;
   uint16_t caller_segment = 0;
+  // The environment blocks of every interpreter, from the first to the one
+  // that runs the batch file.
+  std::vector<uint16_t> interpreter_environments;
   uint16_t outer_psp = 0;          // the outer MAVO, 0 when there is none
   uint16_t outer_environment = 0;
   uint16_t program_psp = 0;

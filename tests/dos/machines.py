@@ -59,10 +59,11 @@ The whole interface:
   drive_b   None (no drive B:) or 'empty': a floppy drive B: with no disk
             in it, so DOS meets a critical error when it reads B: (FreeDOS
             only).
-  setup     None, or a Setup from parse_setup('umb,env=256', config_file):
-            the machine configured as users' PCs are (upper memory, no
-            expanded memory, a small environment, MAVO loaded high, a
-            CONFIG.SYS of one's own; see "Setups" below). DOSBox runs noems
+  setup     None, or a Setup from parse_setup('umb,env=256', config_file,
+            shell): the machine configured as users' PCs are (upper
+            memory, no expanded memory, a small environment, MAVO loaded
+            high, a CONFIG.SYS of one's own, another command interpreter
+            than FreeCOM: SHELLS; see "Setups" below). DOSBox runs noems
             only; setup_problem() says why not the others.
 
   result.status   'ended' (the commands ran and the machine ended),
@@ -591,10 +592,11 @@ class Setup:
     LH (see the loadhigh setup above)."""
 
     def __init__(self, umb=False, noems=False, env=None, loadhigh=False, config=None, config_name=None,
-                 exit_codes=False):
+                 exit_codes=False, shell=None):
         self.umb, self.noems, self.env, self.loadhigh = umb, noems, env, loadhigh
         self.config, self.config_name = config, config_name
         self.exit_codes = exit_codes
+        self.shell = shell
 
     @property
     def name(self):
@@ -602,6 +604,7 @@ class Setup:
         words += ['env=%d' % self.env] if self.env is not None else []
         words += ['loadhigh'] if self.loadhigh else []
         words += ['config'] if self.config is not None else []
+        words += ['shell=%s' % self.shell] if self.shell else []
         return ','.join(words)
 
     @property
@@ -615,11 +618,19 @@ class Setup:
     __repr__ = __str__
 
 
-def parse_setup(text, config_file=None):
-    """The Setup of `NAME[,NAME...]` (None or '' for none) and of a
-    CONFIG.SYS file of one's own (its host path, or None); raises
-    ValueError with one line saying what does not make sense."""
+def parse_setup(text, config_file=None, shell=None):
+    """The Setup of `NAME[,NAME...]` (None or '' for none), of a
+    CONFIG.SYS file of one's own (its host path, or None) and of a shell
+    (a name of SHELLS, or None for FreeCOM); raises ValueError with one
+    line saying what does not make sense."""
     setup = Setup()
+    if shell is not None:
+        if shell not in SHELLS:
+            raise ValueError('no such shell: %r (shells: %s)' % (shell, ', '.join(sorted(SHELLS))))
+        if config_file is not None:
+            raise ValueError('--shell changes CONFIG.SYS, and --config gives CONFIG.SYS as it is: '
+                             'write the SHELL line into %s instead' % config_file)
+        setup.shell = shell
     seen = set()
     for word in [w.strip() for w in (text or '').split(',')] if text else []:
         key, sep, value = word.partition('=')
@@ -688,12 +699,40 @@ def config_problem(setup):
     return ''
 
 
+# Command interpreters other than the floppy's FreeCOM, for --shell: the
+# file on ../shared/dosprogs/DOSPROGS.IMG, the name it gets on the floppy,
+# and the SHELL= line's options behind the interpreter's name (%d: the
+# environment's size in bytes).
+SHELLS = {'4dos': ('4DOS751/4DOS.COM', '4DOS.COM', 'A:\\ /E:%d /P')}
+
+
+def dosprogs_image():
+    """The image of real DOS programs (MAVO_DOSPROGS_IMAGE, or
+    ../shared/dosprogs/DOSPROGS.IMG beside the repository)."""
+    return os.environ.get('MAVO_DOSPROGS_IMAGE') or os.path.join(
+        os.path.dirname(TOP), 'shared', 'dosprogs', 'DOSPROGS.IMG')
+
+
+def shell_problem(setup, dos):
+    """'' when the DOS can run the setup's shell, else one line why not."""
+    if setup is None or not setup.shell:
+        return ''
+    if dos != 'freedos':
+        return 'DOSBox\'s shell is built in and cannot be replaced: --shell %s needs --dos freedos' % setup.shell
+    if not os.path.isfile(dosprogs_image()):
+        return ('no image of DOS programs for --shell %s: MAVO_DOSPROGS_IMAGE is not set and %s does not exist'
+                % (setup.shell, dosprogs_image()))
+    return ''
+
+
 def setup_problem(setup, dos):
     """'' when the DOS can run the setup, else one line saying why not.
     DOSBox's own DOS has no CONFIG.SYS, its shell is built in (no
     SHELLHIGH, no /E: its environment is 1088 bytes), and its LH loads a
     program low (only the program's copy of the environment goes into upper
     memory): of the setups it expresses noems alone, as [dos] ems=false."""
+    if shell_problem(setup, dos):
+        return shell_problem(setup, dos)
     if setup is None or dos != 'dosbox':
         return ''
     lacking = [w for w, on in (('umb', setup.umb), ('env=N', setup.env is not None),
@@ -726,8 +765,12 @@ def _freedos_config(ems, setup=None):
         lines.append('DEVICE=A:\\JEMM386.EXE' + ('' if ems else ' NOEMS'))
     elif ems:
         lines.append('DEVICE=A:\\JEMM386.EXE')
-    lines.append('%s=A:\\COMMAND.COM /E:%d /P' % ('SHELLHIGH' if setup.umb else 'SHELL',
-                                                   setup.env if setup.env is not None else DEFAULT_ENV))
+    env = setup.env if setup.env is not None else DEFAULT_ENV
+    if setup.shell:
+        _, name, options = SHELLS[setup.shell]
+        lines.append('SHELL=A:\\%s %s' % (name, options % env))
+    else:
+        lines.append('%s=A:\\COMMAND.COM /E:%d /P' % ('SHELLHIGH' if setup.umb else 'SHELL', env))
     return lines
 
 
@@ -876,6 +919,10 @@ def _run_freedos(drive, commands, timeout, ems, drive_d, screen, presses=(), dri
             f.write(EXIT_PROGRAM)
         _mtools('mcopy', '-o', '-i', floppy, *[os.path.join(work, n) for n in
                                                ('AUTOEXEC.BAT', 'CONFIG.SYS', 'QEMUEND.COM')], '::')
+        if setup is not None and setup.shell:
+            source, name, _ = SHELLS[setup.shell]
+            _mtools('mcopy', '-o', '-i', dosprogs_image(), '::' + source, os.path.join(work, name))
+            _mtools('mcopy', '-o', '-i', floppy, os.path.join(work, name), '::')
         disk_c = os.path.join(work, 'c.img')
         _make_disk(disk_c, 'MAVO')
         _fill_disk(disk_c, drive)

@@ -19,6 +19,11 @@ A case is a folder cases/<name>/ holding:
               pending=<what it waits for> (the case is left out on both
               DOSes, with that reason, until the line is taken out: a case
               written ahead of the work it tests),
+              shell=<shell>: <reason> (the case runs only under that
+              command interpreter, given with --shell: 4dos) and
+              noshell=<shell>: <reason> (the case does not run under it;
+              both repeatable, the reason reported whenever the case is
+              left out),
               drive_b=empty (a floppy drive B: with no disk in it: reading
               it is a critical error, "Abort, Retry, Ignore, Fail?"; FreeDOS
               only, so the case must say dos=freedos),
@@ -65,9 +70,11 @@ take the place of vars and screen.
 --setup NAME[,NAME...] and --config FILE run the cases in a setup of the
 machine (machines.parse_setup(): umb, noems, env=N, loadhigh, a CONFIG.SYS
 of one's own); a DOS that cannot express the setup is left out with its
-reason. Where a setup rightly changes what a case sees (no expanded memory
+reason. --shell 4dos runs them under 4DOS instead of FreeCOM (FreeDOS;
+case.cfg's shell= and noshell= say which cases do not run so, and why).
+Where a setup rightly changes what a case sees (no expanded memory
 under noems), vars.<word> and expect.<word>/ for a word of the setup
-(vars.noems) take the place of vars and expect/ in that setup, before the
+(vars.noems; vars.shell4dos under --shell 4dos) take the place of vars and expect/ in that setup, before the
 DOS's own. Under loadhigh each MAVO line runs as `LH MAVO ...`, followed by
 EXITREC.COM, which gives EL.BAT MAVO's own exit code (FreeCOM's LH leaves
 the errorlevel as the command before it left it). Every report line names the setup.
@@ -112,7 +119,7 @@ class CaseError(Exception):
 
 def read_config(case_dir):
     config = {'ems': True, 'timeout': 30.0, 'screen': False, 'drive_d': False, 'dos': None, 'why': '', 'pending': '',
-              'drive_b': None, 'presses': []}
+              'drive_b': None, 'presses': [], 'shell': None, 'noshell': {}}
     path = os.path.join(case_dir, 'case.cfg')
     if not os.path.exists(path):
         return config
@@ -133,6 +140,15 @@ def read_config(case_dir):
                 config['dos'], config['why'] = dos, why
             elif sep and key == 'pending' and value:
                 config['pending'] = value
+            elif sep and key in ('shell', 'noshell'):
+                shell, colon, why = (part.strip() for part in value.partition(':'))
+                if shell not in machines.SHELLS or not colon or not why:
+                    raise CaseError('case.cfg:%d: %s= wants one of %s, a colon and the reason: %r'
+                                    % (number, key, ', '.join(sorted(machines.SHELLS)), line))
+                if key == 'shell':
+                    config['shell'], config['shell_why'] = shell, why
+                else:
+                    config['noshell'][shell] = why
             elif sep and key == 'drive_b' and value == 'empty':
                 config['drive_b'] = value
             elif sep and key == 'press':
@@ -334,6 +350,11 @@ def left_out(name, dos, options):
         return 'for %s only: %s' % (NAMES[config['dos']], config['why'])
     if config['pending']:
         return 'pending: %s' % config['pending']
+    shell = options.setup.shell if options.setup else None
+    if config['shell'] and config['shell'] != shell:
+        return 'under %s only: %s' % (config['shell'], config['shell_why'])
+    if shell in config['noshell']:
+        return 'not under %s: %s' % (shell, config['noshell'][shell])
     return ''
 
 
@@ -422,11 +443,13 @@ def main():
     parser.add_argument('--setup', metavar='NAME[,NAME...]',
                         help='run the cases in this setup of the machine: %s' % ', '.join(machines.SETUP_WORDS))
     parser.add_argument('--config', metavar='FILE', help='run the cases with this CONFIG.SYS (FreeDOS)')
+    parser.add_argument('--shell', choices=sorted(machines.SHELLS),
+                        help='run the cases under this command interpreter instead of FreeCOM (FreeDOS)')
     options = parser.parse_args()
     machines.DOSBOX_PROGRAM = options.dosbox
     try:
-        options.setup = machines.parse_setup(options.setup, options.config) if (
-            options.setup or options.config) else None
+        options.setup = machines.parse_setup(options.setup, options.config, options.shell) if (
+            options.setup or options.config or options.shell) else None
     except ValueError as error:
         parser.error(str(error))
     if options.setup and options.setup.config is not None and not machines.available('freedos'):

@@ -172,6 +172,9 @@ REFUSALS = [
     (['--dos', 'dosbox', '--setup', 'env=256'], 'DOSBox cannot run the setup env=N'),
     (['--dos', 'dosbox', '--setup', 'loadhigh'], 'DOSBox cannot run the setup loadhigh'),
     (['--dos', 'dosbox', '--config', 'CONFIG'], 'DOSBox cannot run the setup --config'),
+    (['--dos', 'dosbox', '--shell', '4dos'], "DOSBox's shell is built in"),
+    (['--dos', 'freedos', '--shell', '4dos', '--config', 'CONFIG'], '--shell changes CONFIG.SYS'),
+    (['--dos', 'freedos', '--shell', 'csh'], 'csh'),
 ]
 
 

@@ -1,5 +1,6 @@
 ; Writes what DOS itself reports right now as "set" lines for a batch file:
-; the date, the time, the current drive and directory, the free space of the
+; the date, the time, the current drive and directory (ending in one
+; backslash, the root's being that one), the free space of the
 ; current drive and the free expanded memory. The first character of the
 ; command tail goes in front of every name, so that two readings stay apart:
 ; NOW B > B.BAT writes "set BYEAR=2026" and so on.
@@ -66,10 +67,12 @@
         mov al, '\'
         call char
         mov si, path
+        cmp byte [si], 0        ; the root is the one backslash
+        je .root
         call text
         mov al, '\'
         call char
-        call line_end
+.root:  call line_end
 
         mov si, n_space         ; free space: AX sectors per cluster, BX free
         call name               ; clusters, CX bytes per sector

@@ -13,8 +13,9 @@
 ;   chain differs from a whole one);
 ; - the parent interpreter's environment (the parent prefix at 16h of our
 ;   own, its word at 2Ch): the bytes of its entries up to and including the
-;   empty entry that ends them, at most the block's size (from the control
-;   block in front of it) and 4096 bytes. What lies behind the end in the
+;   empty entry that ends them and the word behind it (the count of the
+;   texts that follow, which FreeCOM reads back), at most the block's size
+;   (from the control block in front of it) and 4096 bytes. What lies behind that in the
 ;   block is left out: an interpreter leaves old bytes there when it
 ;   removes an entry.
 ; SNAP's own blocks (its environment copy and its program) are part of the
@@ -182,6 +183,17 @@ take:
         cmp byte [es:si - 2], 0
         jne .byte                       ; the end of one entry
 .copied:
+        ; And the word behind the end, as far as the block goes: the count
+        ; of the texts behind the entries, which an interpreter reads back.
+        mov dx, 2
+.count: cmp si, cx
+        jae .counted
+        mov al, [es:si]
+        mov [bx + si], al
+        inc si
+        dec dx
+        jnz .count
+.counted:
         pop es
         pop di
         mov [di + ENV], si
