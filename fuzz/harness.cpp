@@ -111,14 +111,16 @@ const char* const kQueryNames[] = {"DIR",    "DISK",   "DISKSPACE", "DOM",    "D
                                    "MONTH",  "RESULT", "SECOND",    "STRING", "YEAR"};
 
 // Whether the action of this tail may set or remove the variable: CALC its
-// RESULT, GETSTRING its one variable, STATUS the values it knows and names
+// RESULT, GETSTRING and GETKEY their one variable, STATUS the values it knows and names
 // made from file paths (a directory named like a value word).
 bool MaySet(const std::vector<std::string>& arguments, const std::string& upper_name) {
   if (arguments.empty()) return false;
   std::string action = Upper(arguments[0]);
   if (action == "CALC") return upper_name == "RESULT";
-  if (action == "GETSTRING") {
-    std::string name = arguments.size() > 1 && !arguments[1].empty() ? Upper(arguments[1]) : "STRING";
+  if (action == "GETSTRING" || action == "GETKEY") {
+    std::string name = arguments.size() > 1 && !arguments[1].empty() ? Upper(arguments[1])
+                       : action == "GETKEY"                           ? "KEY"
+                                                                      : "STRING";
     // A name holding "=" makes an entry whose name ends at that "=", as
     // DOS's own SET does with "A=B=C".
     return upper_name == NameOf(name);
@@ -180,7 +182,10 @@ void Check(const sim::RunResult& result, const Before& before) {
   if (result.runaway) Fail(before, "the run did not end within its bound of platform calls");
   if (result.crashed) Fail(before, "the machine ran a file that is not a program");
   if (!result.terminated) Fail(before, "the program did not end through termination");
-  if (result.exit_code != 0) Fail(before, "exit code " + std::to_string(result.exit_code));
+  std::vector<std::string> arguments = Arguments(before.tail);
+  // GETKEY answers with the key's place in its list, 1 up.
+  bool answers = !arguments.empty() && Upper(arguments[0]) == "GETKEY";
+  if (result.exit_code > (answers ? 250 : 0)) Fail(before, "exit code " + std::to_string(result.exit_code));
   if (!m.outside_resident.empty())
     Fail(before, "after the shrink to the resident part, code outside it ran (" + m.outside_resident[0] + ")");
   if (m.resident_only && m.BlockSize(m.program_psp) != m.resident_paragraphs)
@@ -200,7 +205,6 @@ void Check(const sim::RunResult& result, const Before& before) {
   if (!platform::SameFarPointer(m.Vector(0x16), before.keyboard))
     Fail(before, "the keyboard vector was not restored");
 
-  std::vector<std::string> arguments = Arguments(before.tail);
   std::vector<uint8_t> master_bytes = BlockBytes(m.master_segment);
   if (master_bytes != before.master_bytes) {
     if (!WellFormed(master_bytes)) Fail(before, "the master environment is no longer well formed");

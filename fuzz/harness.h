@@ -1,5 +1,6 @@
 // What every fuzzer checks after a whole run of the program in the simulated
-// DOS: it ended through termination with exit code 0 within the run's bound
+// DOS: it ended through termination with exit code 0 (GETKEY: its answer, 0
+// to 250) within the run's bound
 // of platform calls, it wrote no memory it does not own, it made no
 // expanded-memory call without a manager, the environment blocks (own, the
 // first and the calling interpreter's) are well formed, the keyboard vector

@@ -24,7 +24,13 @@ uint16_t Bios(uint8_t function, bool* zero_flag) {
   switch (function) {
     case 0x00:
     case 0x10: {
-      if (bios_keys.empty()) throw Runaway{};  // a real read would wait forever
+      // A read waits for the next key that arrives; with none to come a
+      // real read would wait forever.
+      if (bios_keys.empty() && !arriving_keys.empty()) {
+        bios_keys.push_back(arriving_keys.front().second);
+        arriving_keys.erase(arriving_keys.begin());
+      }
+      if (bios_keys.empty()) throw Runaway{};
       uint16_t key = bios_keys.front();
       bios_keys.erase(bios_keys.begin());
       return key;
