@@ -1,5 +1,6 @@
 #include "env/master.h"
 
+#include "front/exit.h"
 #include "platform/platform.h"
 
 MAVO_STATE MasterEnvironment master_environment;
@@ -129,5 +130,10 @@ void SetMasterVariable(const char* name, const char* value) {
     uint16_t end = FindEntry(block, name, false, &place) ? RemoveEntry(block, place) : place.entry;
     if (*value == 0) continue;
     if (end + EntryLength + 2u <= block.size) WriteEntry(block.segment, end);
+    // A value is stored when the block of the interpreter that runs the
+    // batch file took it, and the first interpreter's block when there is
+    // one: with no room there, or no block of the caller's found, the
+    // batch file cannot read it.
+    else if (block.size != 0 || &block == master.blocks) value_not_stored = true;
   }
 }

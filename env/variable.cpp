@@ -2,6 +2,7 @@
 
 #include "env/block.h"
 #include "env/master.h"
+#include "front/exit.h"
 #include "platform/platform.h"
 #include "text/text.h"
 
@@ -26,14 +27,18 @@ EnvironmentBlock OwnEnvironment() { return BlockAt(own_environment_segment); }
 // at the position given. The block is
 // resized to exactly what the entries need; when it cannot grow where it is,
 // the entries move to a new block. When no memory is to be had either, the
-// block stays as it is, without the entry.
+// block stays as it is, without the entry, and the value counts as not
+// stored.
 void AppendToOwnEnvironment(uint16_t end) {
   EnvironmentBlock block = OwnEnvironment();
   uint16_t paragraphs = static_cast<uint16_t>((end + EntryLength + 17u) >> 4);
   // A block of that size already is what the entries need: no call then.
   if (paragraphs != block.size >> 4 && !platform::ResizeMemory(block.segment, paragraphs)) {
     uint16_t moved;
-    if (!platform::AllocateMemory(paragraphs, &moved)) return;
+    if (!platform::AllocateMemory(paragraphs, &moved)) {
+      value_not_stored = true;
+      return;
+    }
     for (uint16_t i = 0; i < end; ++i) platform::PokeByte(moved, i, platform::PeekByte(block.segment, i));
     platform::FreeMemory(block.segment);
     own_environment_segment = block.segment = moved;
@@ -76,10 +81,11 @@ void SetVariable(const char* name, const char* value) {
   n = AddToEntry(n, "=", false);
   n = AddToEntry(n, value, false);
   // An entry too long for the buffer is not stored in part: the variable is
-  // removed as for an empty value.
+  // removed as for an empty value, and the value counts as not stored.
   if (n > kEntryCharacters || name_cut) {
     n = kEntryCharacters;
     value = "";
+    value_not_stored = true;
   }
   EntryBuffer[n] = 0;
   EntryLength = TextLength(EntryBuffer);

@@ -8,11 +8,20 @@
 
 #include "front/messages.h"
 
-// Ends the program with exit code 0: the action did its work.
+// Ends the program with exit code 0: the action did its work; or with 251
+// when a value could not be stored during the run (value_not_stored).
 [[noreturn]] void ExitProgram();
 
-// Ends the program with the exit code.
+// Ends the program with the exit code; or with 251 when a value could not be
+// stored during the run (value_not_stored), whatever the code.
 [[noreturn]] void ExitWith(uint8_t code);
+
+// Set by the environment code when a value that the run meant to store is
+// missing from a block it belongs in: no room in the own block (nor memory
+// for a larger one) or in an interpreter's block that was found, no
+// interpreter's block found at all, or an entry too long for the entry
+// buffer. Removing a variable always works and never sets it.
+extern bool value_not_stored;
 
 // The exit codes, MAVO's answer to a batch file's `if errorlevel`: 0 when
 // the action did its work, and a code of its own for each kind of failure.
@@ -39,7 +48,8 @@ constexpr uint8_t kUsageExitCode = 255;
 // Shows the usage screen and ends the program.
 [[noreturn]] void ShowUsage();
 
-// Shows the stored message and ends the program.
+// Shows the stored message and ends the program with its exit code: the
+// usage screen 255, CALC's complaint 254, BOX's range message 253.
 [[noreturn]] void ShowMessage(uint8_t message);
 
 #endif  // MAVO_FRONT_EXIT_H

@@ -81,7 +81,7 @@ struct Texts {
 };
 
 constexpr Texts Concatenate() {
-  const char* const parts[] = {kUsage, kOutOfRange, kComplaint};
+  const char* const parts[] = {kUsage, kComplaint, kOutOfRange};
   static_assert(sizeof parts / sizeof parts[0] == kStoredMessages, "one text per stored message");
   Texts all{};
   uint16_t at = 0;

@@ -5,8 +5,9 @@
 
 #include <stdint.h>
 
-// The messages, each the last output of a run.
-enum StoredMessage : uint8_t { kUsageScreen, kOutOfRangeMessage, kComplaintMessage, kStoredMessages };
+// The messages, each the last output of a run. Their order is that of the
+// exit codes they end with, from 255 down (front/exit.h).
+enum StoredMessage : uint8_t { kUsageScreen, kComplaintMessage, kOutOfRangeMessage, kStoredMessages };
 
 // Writes the message to the console.
 void PrintStoredMessage(uint8_t message);

@@ -148,6 +148,19 @@ std::vector<std::string> Untouched(const std::vector<std::string>& entries,
   return kept;
 }
 
+// Whether the action of this tail may end with the exit code: 0 when it did
+// its work, 255 for the usage screen, 251 for a value not stored (only the
+// actions that store), 253 for BOX's range message, 254 for CALC's
+// complaint. SENDKEY ends with the code of the program it ran, GETKEY with
+// the key's place in its list (1 to 250).
+bool ExitCodeFits(const std::vector<std::string>& arguments, int code) {
+  std::string action = arguments.empty() ? "" : Upper(arguments[0]);
+  if (code == 0 || code == 255 || action == "SENDKEY") return true;
+  if (action == "GETKEY" && code <= 250) return true;
+  if (code == 251) return action == "CALC" || action == "GETSTRING" || action == "GETKEY" || action == "STATUS";
+  return (code == 253 && action == "BOX") || (code == 254 && action == "CALC");
+}
+
 }  // namespace
 
 sim::Config ConfigFor(const std::string& tail) {
@@ -183,9 +196,8 @@ void Check(const sim::RunResult& result, const Before& before) {
   if (result.crashed) Fail(before, "the machine ran a file that is not a program");
   if (!result.terminated) Fail(before, "the program did not end through termination");
   std::vector<std::string> arguments = Arguments(before.tail);
-  // GETKEY answers with the key's place in its list, 1 up.
-  bool answers = !arguments.empty() && Upper(arguments[0]) == "GETKEY";
-  if (result.exit_code > (answers ? 250 : 0)) Fail(before, "exit code " + std::to_string(result.exit_code));
+  if (!ExitCodeFits(arguments, result.exit_code))
+    Fail(before, "exit code " + std::to_string(result.exit_code) + ", which this action never ends with");
   if (!m.outside_resident.empty())
     Fail(before, "after the shrink to the resident part, code outside it ran (" + m.outside_resident[0] + ")");
   if (m.resident_only && m.BlockSize(m.program_psp) != m.resident_paragraphs)

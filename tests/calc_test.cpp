@@ -100,7 +100,7 @@ TEST(CalcTest, OperandOutOfRangeGetsTheComplaintAndLeavesResult) {
     std::vector<std::string> own_entries = M().Entries(own);
     sim::RunResult r = sim::Run();
     EXPECT_TRUE(r.terminated) << tail;
-    EXPECT_EQ(r.exit_code, 0) << tail;
+    EXPECT_EQ(r.exit_code, 254) << tail;
     EXPECT_EQ(r.output, kComplaint) << tail;
     EXPECT_EQ(std::string(M().memory.begin() + (M().master_segment << 4),
                           M().memory.begin() + ((M().master_segment + 0x20) << 4)),

@@ -25,7 +25,7 @@ struct ColorCase {
 void ExpectOutput(const ColorCase& c, const sim::RunResult& result) {
   SCOPED_TRACE(c.tail);
   EXPECT_TRUE(result.terminated);
-  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.exit_code, c.output == kUsage ? 255 : 0);
   EXPECT_EQ(result.output, c.output == kUsage ? UsageScreen() : c.output);
 }
 

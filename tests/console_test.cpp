@@ -24,7 +24,9 @@ struct Outcome {
 
 // Runs the tail with standard output on the console of that kind; prepare
 // changes the machine after Reset (the screen, the cursor).
-Outcome RunOn(Console console, const std::string& tail, const std::function<void()>& prepare = nullptr) {
+// The run must end with the exit code: 0, or 255 for the usage screen.
+Outcome RunOn(Console console, const std::string& tail, const std::function<void()>& prepare = nullptr,
+              int code = 0) {
   sim::Config config = sim::WithTail(tail);
   config.console = console;
   sim::Reset(config);
@@ -32,7 +34,7 @@ Outcome RunOn(Console console, const std::string& tail, const std::function<void
   Outcome run{sim::Run(), {}};
   run.faults = sim::machine().video_faults;
   EXPECT_TRUE(run.result.terminated) << tail;
-  EXPECT_EQ(run.result.exit_code, 0) << tail;
+  EXPECT_EQ(run.result.exit_code, code) << tail;
   EXPECT_TRUE(run.faults.empty()) << tail << ": " << (run.faults.empty() ? "" : run.faults[0]);
   EXPECT_TRUE(sim::machine().violations.empty()) << tail;
   return run;
@@ -268,7 +270,7 @@ TEST(DrawTest, BoxAtTheBottomRightScrollsAsAConsoleDoes) {
 }
 
 TEST(DrawTest, UsageScreen) {
-  RunOn(Console::kPrints, " nonsense", [] { sim::FillScreen('#', 0x07); });
+  RunOn(Console::kPrints, " nonsense", [] { sim::FillScreen('#', 0x07); }, 255);
   EXPECT_EQ(Text(0, 0, 7), "MAVO - ");
   EXPECT_EQ(Text(2, 0, 31), "USAGE: MAVO [action] {options} ");
   EXPECT_EQ(Text(9, 0, 33), "GETKEY                {variable} ");

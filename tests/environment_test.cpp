@@ -13,6 +13,7 @@
 #include "text/text.h"
 #include "front/dispatch.h"
 #include "platform/sim/sim.h"
+#include "tests/blocks.h"
 
 namespace {
 
@@ -54,21 +55,6 @@ std::string Bytes(uint16_t segment, size_t count) {
   std::string bytes;
   for (size_t i = 0; i < count; ++i) bytes.push_back(static_cast<char>(M().At(segment, static_cast<uint16_t>(i))));
   return bytes;
-}
-
-std::string WholeBlock(uint16_t segment) { return Bytes(segment, static_cast<size_t>(M().BlockSize(segment)) * 16); }
-
-// Every entry ends with a NUL and the entries end with an empty text, all
-// inside the block.
-bool WellFormed(uint16_t segment) {
-  size_t size = static_cast<size_t>(M().BlockSize(segment)) * 16;
-  size_t p = 0;
-  while (p < size && M().At(segment, static_cast<uint16_t>(p)) != 0) {
-    while (p < size && M().At(segment, static_cast<uint16_t>(p)) != 0) ++p;
-    if (p == size) return false;
-    ++p;
-  }
-  return p < size;
 }
 
 void ExpectSound() {

@@ -143,7 +143,7 @@ TEST(DispatchTest, NoActionWordShowsTheUsageScreen) {
     SCOPED_TRACE(tail);
     sim::RunResult result = sim::Run(sim::WithTail(tail));
     EXPECT_TRUE(result.terminated);
-    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.exit_code, 255);
     EXPECT_EQ(result.output, kUsageScreen);
   }
 }

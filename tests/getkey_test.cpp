@@ -155,6 +155,7 @@ TEST(GetKeyTest, ADefaultThatIsNotAKeyOfTheListShowsTheUsageScreen) {
     sim::TypeKeys("y");
     sim::RunResult r = sim::Run();
     EXPECT_TRUE(r.terminated) << tail;
+    EXPECT_EQ(r.exit_code, 255) << tail;
     EXPECT_EQ(r.output.substr(0, 4), "\x1b[2J") << tail;
     EXPECT_NE(r.output.find("GETKEY"), std::string::npos) << tail;
     EXPECT_EQ(M().MasterVariable("ANS"), "old") << tail;

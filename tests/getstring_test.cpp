@@ -27,6 +27,7 @@ struct LineCase {
   std::string output;    // the prompt, the echo with its CR, the line feed
   const char* variable;  // where the line lands
   std::string value;     // "" = removed
+  int code = 0;          // the exit code: 251 when the line was not stored
 };
 
 TEST(GetStringTest, PrintsThePromptAndStoresTheLine) {
@@ -46,19 +47,19 @@ TEST(GetStringTest, PrintsThePromptAndStoresTheLine) {
       {" getstring answer", "Bx\bob\r", "Bx\b \bob\r\n", "ANSWER", "Bob"},
       // The line editor takes 127 characters and beeps at the 128th. With
       // its name such a line is longer than an entry may be: it is not
-      // stored, and the old value is gone all the same.
-      {" getstring answer", long_line + "\r", long_line + "\r\n", "ANSWER", ""},
-      {" getstring answer", long_line + "M\r", long_line + "\a\r\n", "ANSWER", ""},
+      // stored (exit code 251), and the old value is gone all the same.
+      {" getstring answer", long_line + "\r", long_line + "\r\n", "ANSWER", "", 251},
+      {" getstring answer", long_line + "M\r", long_line + "\a\r\n", "ANSWER", "", 251},
       // "ANSWER=" and 120 characters fill the entry buffer; one more does
       // not fit.
       {" getstring answer", std::string(120, 'v') + "\r", std::string(120, 'v') + "\r\n", "ANSWER",
        std::string(120, 'v')},
-      {" getstring answer", std::string(121, 'v') + "\r", std::string(121, 'v') + "\r\n", "ANSWER", ""},
+      {" getstring answer", std::string(121, 'v') + "\r", std::string(121, 'v') + "\r\n", "ANSWER", "", 251},
   };
   for (const LineCase& c : cases) {
     sim::RunResult r = RunTyped(c.tail, c.keys);
     EXPECT_TRUE(r.terminated) << c.tail;
-    EXPECT_EQ(r.exit_code, 0) << c.tail;
+    EXPECT_EQ(r.exit_code, c.code) << c.tail;
     EXPECT_EQ(r.output, c.output) << c.tail;
     EXPECT_EQ(M().MasterVariable(c.variable), c.value) << c.tail;
     EXPECT_EQ(M().OwnVariable(c.variable), c.value) << c.tail;

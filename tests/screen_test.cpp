@@ -18,15 +18,19 @@ std::string At(const std::string& row, const std::string& column) {
   return kEsc + "[" + row + ";" + column + "H";
 }
 
-sim::RunResult RunTail(const std::string& tail) {
+// Runs the tail, which must end with the exit code: 0, 253 for BOX's range
+// message, 255 for the usage screen.
+sim::RunResult RunTail(const std::string& tail, int code = 0) {
   sim::RunResult result = sim::Run(sim::WithTail(tail));
   EXPECT_TRUE(result.terminated) << tail;
   EXPECT_FALSE(result.runaway) << tail;
-  EXPECT_EQ(result.exit_code, 0) << tail;
+  EXPECT_EQ(result.exit_code, code) << tail;
   return result;
 }
 
-std::string Output(const std::string& tail) { return RunTail(tail).output; }
+std::string Output(const std::string& tail, int code = 0) { return RunTail(tail, code).output; }
+
+const int kRangeCode = 253, kUsageCode = 255;
 
 struct OutputCase {
   const char* tail;
@@ -213,11 +217,11 @@ TEST(BoxTest, FramesThatCannotBeDrawnGiveTheMessage) {
       " box -2000000000 1 2000000020 10 1",
       " box 1 -2000000000 10 2000000050 1",
   };
-  for (const char* tail : tails) EXPECT_EQ(Output(tail), kOutOfRange) << tail;
+  for (const char* tail : tails) EXPECT_EQ(Output(tail, kRangeCode), kOutOfRange) << tail;
 }
 
 TEST(BoxTest, UnknownTypeShowsTheUsageScreen) {
-  const std::string usage = Output(" nonsense");
+  const std::string usage = Output(" nonsense", kUsageCode);
   ASSERT_EQ(usage.substr(0, 4), kEsc + "[2J");
   const char* const tails[] = {" box 1 1 10 10", " box 1 1 10 10 5", " box 1 1 10 10 0",
                                " box 1 1 10 10 x", " box 1 1 10 10 01", " box 1 1 10 10 1x",
@@ -227,7 +231,7 @@ TEST(BoxTest, UnknownTypeShowsTheUsageScreen) {
                                // without a usable type asks for help.
                                " box", " box 1 1 0 5 x", " box 5 5 -2 3 9", " box -5 1 28 5 x",
                                " box 0 1 25 10"};
-  for (const char* tail : tails) EXPECT_EQ(Output(tail), usage) << tail;
+  for (const char* tail : tails) EXPECT_EQ(Output(tail, kUsageCode), usage) << tail;
 }
 
 // A frame as the console would draw it: the cells each byte of the output
@@ -258,8 +262,8 @@ bool FrameCells(const std::string& output, std::vector<Cell>* cells) {
   return true;
 }
 
-// Whatever the numbers, BOX ends with exit code 0 and writes the message, the
-// usage screen or a double frame: the outline of a rectangle two cells or
+// Whatever the numbers, BOX writes the message (exit code 253), the usage
+// screen (255) or a double frame (0): the outline of a rectangle two cells or
 // more each way and no larger than the screen, every cell once, its far edges
 // on the screen, its near edges
 // where top and left say and its size what bottom and right say (for the
@@ -274,14 +278,17 @@ TEST(BoxTest, AnyValuesEnd) {
     *number = std::stol(t);
     return true;
   };
-  const std::string usage = Output(" nonsense");
+  const std::string usage = Output(" nonsense", kUsageCode);
   int frames = 0;
   for (const char* top : values) {
     for (const char* left : values) {
       for (const char* bottom : values) {
         for (const char* right : values) {
           std::string tail = std::string(" box ") + top + " " + left + " " + bottom + " " + right + " 2";
-          std::string written = Output(tail);
+          sim::RunResult run = sim::Run(sim::WithTail(tail));
+          const std::string& written = run.output;
+          ASSERT_TRUE(run.terminated) << tail;
+          ASSERT_EQ(run.exit_code, written == kOutOfRange ? kRangeCode : written == usage ? kUsageCode : 0) << tail;
           if (written == kOutOfRange || written == usage) continue;
           std::vector<Cell> cells;
           ASSERT_TRUE(FrameCells(written, &cells)) << tail;

@@ -29,7 +29,7 @@ TEST(SendKeyTest, WithoutKeysOrProgramTheUsageScreenShows) {
   for (const char* tail : {" sendkey", " sendkey abc", " sendkey \"\" prog", " sendkey abc \"\""}) {
     sim::RunResult r = RunWithChild(tail, nullptr);
     EXPECT_TRUE(r.terminated) << tail;
-    EXPECT_EQ(r.exit_code, 0) << tail;
+    EXPECT_EQ(r.exit_code, 255) << tail;
     EXPECT_EQ(r.output.substr(0, 4), "\x1b[2J") << tail;
     EXPECT_TRUE(sim::programs().executions.empty()) << tail;
     EXPECT_TRUE(platform::SameFarPointer(PreviousHandler, platform::FarPointer{0, 0})) << tail << ": never installed";

@@ -292,7 +292,8 @@ uint16_t ReadHandle(uint16_t handle, void* buffer, uint16_t count) {
 }
 
 MAVO_RESIDENT void Terminate(uint8_t return_code) {
-  asm volatile("int $0x21" : : "a"(static_cast<uint16_t>(0x4C00 | return_code)) : "memory");
+  // Only AL needs the code: AH is set here, one byte shorter than an OR.
+  asm volatile("movb $0x4C, %%ah\n\tint $0x21" : : "a"(return_code) : "memory");
   __builtin_unreachable();
 }
 

@@ -69,8 +69,10 @@ DOS's own. Under loadhigh each MAVO line runs as `LH MAVO ...`, followed by
 EXITREC.COM, which gives EL.BAT MAVO's own exit code (FreeCOM's LH ends
 with 0). Every report line names the setup.
 
-After each MAVO call RUN.BAT does `call EL.BAT label`; a label left in
-C:\\ERRLEVEL.TXT fails the case. After RUN.BAT returns, the shell must still
+After each MAVO call RUN.BAT does `call EL.BAT label` (the call must end
+with exit code 0) or `call EL.BAT label CODE` (it must end with CODE: 1, 7 or
+251 to 255); EL.BAT reads the code with an `if errorlevel` ladder, and a
+label left in C:\\ERRLEVEL.TXT, with the code seen, fails the case. After RUN.BAT returns, the shell must still
 run a command (it writes C:\\ALIVE.TXT). A machine that does not end within
 the timeout, or that resets (FreeDOS), fails the case, and the report shows
 the screen it had.
@@ -370,8 +372,10 @@ def run_case(name, dos, options):
         errorlevel = find_on_drive(drive, 'ERRLEVEL.TXT')
         if errorlevel is not None:
             with open(errorlevel, 'rb') as f:
-                labels = f.read().decode('ascii', 'replace').split()
-            failures.append('exit code not 0 after: %s' % ', '.join(labels))
+                seen = [' '.join(line.split()) for line in f.read().decode('ascii', 'replace').splitlines()]
+            failures.append('another exit code than expected after: %s'
+                            % ', '.join('%s (exit code %s)' % tuple(line.split(' ', 1)) if ' ' in line else line
+                                        for line in seen if line))
         check_expected_files(case_dir, dos, drive, failures, options.setup)
         check_vars(case_dir, dos, drive, failures, options.setup)
         if config['screen'] and screen_file:

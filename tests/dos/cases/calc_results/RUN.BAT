@@ -75,24 +75,24 @@ call EL.BAT case
 echo case %RESULT%>> CALC.TXT
 set RESULT=kept
 MAVO calc 1000000001 + 0 > HIGH.TXT
-call EL.BAT high
+call EL.BAT high 254
 echo high %RESULT%>> CALC.TXT
 MAVO calc 0 + -1000000001 > LOW.TXT
-call EL.BAT low
+call EL.BAT low 254
 echo low %RESULT%>> CALC.TXT
 MAVO calc -5 a 1000000001 > ABSHIGH.TXT
-call EL.BAT abshigh
+call EL.BAT abshigh 254
 echo abshigh %RESULT%>> CALC.TXT
 rem Worth more than 32 bits: refused, not read as 705032704.
 MAVO calc 5000000000 + 0 > HUGE.TXT
-call EL.BAT huge
+call EL.BAT huge 254
 echo huge %RESULT%>> CALC.TXT
 rem Within 32 bits but past the range as written: read wrapped, 4000000000
 rem would be -294967296, inside it.
 MAVO calc 4000000000 + 0 > WRAPS.TXT
-call EL.BAT wraps
+call EL.BAT wraps 254
 echo wraps %RESULT%>> CALC.TXT
 MAVO calc 0 - -2147483648 > WRAPSNEG.TXT
-call EL.BAT wrapsneg
+call EL.BAT wrapsneg 254
 echo wrapsneg %RESULT%>> CALC.TXT
 set > VARS.TXT

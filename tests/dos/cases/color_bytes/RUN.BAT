@@ -24,20 +24,20 @@ call EL.BAT redcb
 MAVO color red blue green > REDBG.TXT
 call EL.BAT redbg
 MAVO color > NOOPT.TXT
-call EL.BAT noopt
+call EL.BAT noopt 255
 MAVO color bright > BRIGHT.TXT
-call EL.BAT bright
+call EL.BAT bright 255
 MAVO color red purple > PURPLE.TXT
-call EL.BAT purple
+call EL.BAT purple 255
 MAVO color purple > PURPLE2.TXT
-call EL.BAT purple2
+call EL.BAT purple2 255
 MAVO color bright blinking red > BBR.TXT
-call EL.BAT bbr
+call EL.BAT bbr 255
 rem In SUB1 a subdirectory named 1 holds a file: the word 1 then never
 rem yields itself, so bright is not dropped.
 cd SUB1
 MAVO color bright red > C:\SUBBR.TXT
-call EL.BAT subbr
+call EL.BAT subbr 255
 MAVO color red > C:\SUBRED.TXT
 call EL.BAT subred
 MAVO color underline red > C:\SUBUR.TXT

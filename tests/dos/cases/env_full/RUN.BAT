@@ -16,16 +16,20 @@ set RESULT=7
 set KEEP=last
 rem 27 characters do not fit, 26 fill the block to its last byte.
 MAVO getstring fitx < FIT.TXT > NUL
-call EL.BAT fitx
+call EL.BAT fitx 251
 MAVO getstring fit < FIT.TXT > NUL
 call EL.BAT fit
+rem GETKEY's key does not fit the full block either: 251, not its
+rem place in the list, and KEY is not there.
+MAVO getkey KEY yn < Y.TXT
+call EL.BAT key 251
 rem An update no longer than the old entry fits even now; a longer one
 rem does not, and the old one is gone.
 MAVO calc 4 + 4
 call EL.BAT same
 echo [%RESULT%]> SEEN.TXT
 MAVO calc 5 + 5
-call EL.BAT longer
+call EL.BAT longer 251
 echo [%RESULT%] [%FIT%] [%KEEP%]>> SEEN.TXT
 rem The shell still sets its own variables in the block.
 set Z=1

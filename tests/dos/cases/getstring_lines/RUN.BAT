@@ -23,6 +23,6 @@ MAVO getstring s < L125.TXT > L125.OUT
 call EL.BAT l125
 echo [%S%]>> SEEN.TXT
 MAVO getstring s < L127.TXT > L127.OUT
-call EL.BAT l127
+call EL.BAT l127 251
 echo [%S%]>> SEEN.TXT
 set > VARS.TXT

@@ -2,13 +2,13 @@
 rem Hostile calls: every one must end and leave the shell working. A marker
 rem after each call shows that the batch file went on.
 MAVO box '1 1 2 2 1 > NUL
-call EL.BAT boxquote
+call EL.BAT boxquote 255
 echo boxquote>> MARKS.TXT
 MAVO box 999999999999999999999999999999999999999999999999999999999999 1 2 3 1 > NUL
 call EL.BAT boxdigits
 echo boxdigits>> MARKS.TXT
 MAVO box -999999999999999999999999999999 -999999999999999999999999999999 999999999999999999999999999999 5 1 > NUL
-call EL.BAT boxwrap
+call EL.BAT boxwrap 253
 echo boxwrap>> MARKS.TXT
 MAVO say \\0\\0\\256\\999999999999999999999999999999999999999999999999999999999999\#\ > NUL
 call EL.BAT nulescapes
@@ -87,12 +87,12 @@ set Y=1
 set Z=1
 set > FULL.TXT
 MAVO calc 7 * 6 > NUL
-call EL.BAT calcfull
+call EL.BAT calcfull 251
 echo calcfull>> MARKS.TXT
 MAVO status all > NUL
-call EL.BAT statusfull
+call EL.BAT statusfull 251
 echo statusfull>> MARKS.TXT
 MAVO getstring S < IN.TXT > NUL
-call EL.BAT getfull
+call EL.BAT getfull 251
 echo getfull>> MARKS.TXT
 set > VARS.TXT

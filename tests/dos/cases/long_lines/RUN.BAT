@@ -7,13 +7,13 @@ MAVO say "qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq
 call EL.BAT unclosed
 echo unclosed>> MARKS.TXT
 MAVO calc "999999999999999999999999999999999999999999999999999999999999" * "999999999999999999999999999999999999999999999999999999999999 > NUL
-call EL.BAT digits60
+call EL.BAT digits60 254
 echo digits60>> MARKS.TXT
 MAVO locate 999999999999999999999999999999999999999999999999999999999999 -999999999999999999999999999999999999999999999999999999999999 > NUL
 call EL.BAT locate60
 echo locate60>> MARKS.TXT
 MAVO color bright bright bright bright bright bright bright bright bright bright bright bright bright bright bright bright bright  > NUL
-call EL.BAT colorwords
+call EL.BAT colorwords 255
 echo colorwords>> MARKS.TXT
 MAVO status filesize A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\A\ > NUL
 call EL.BAT filesize120
@@ -25,7 +25,7 @@ MAVO status diskspace ::::::::::::::::::::::::::::::::::::::::::::::::::::::::::
 call EL.BAT diskspace
 echo diskspace>> MARKS.TXT
 MAVO getstring NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN < IN.TXT > NUL
-call EL.BAT getlong
+call EL.BAT getlong 251
 echo getlong>> MARKS.TXT
 set OLDPATH=%PATH%
 set PATH=C:\DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD;C:\EEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEE\FFFFFFFFFFFFFFFFFFFF;;C:\
@@ -48,7 +48,7 @@ TAIL say abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrs
 copy TAIL.BIN CUTTAIL.BIN > NUL
 rem Words that are no action word, in the longest tail: the usage screen.
 MAVO x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x > MANY.TXT
-call EL.BAT many
+call EL.BAT many 255
 echo many>> MARKS.TXT
 rem The 63 arguments fill the longest tail DOS passes.
 TAIL x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x > NUL
