@@ -18,17 +18,14 @@ constexpr uint16_t kNoKey = 0xFFFF;
 // The code in the list of the key that PlaceOf found, or the key itself for
 // an empty list.
 MAVO_STATE uint16_t found_key;
+// The variable's text: one character, or a backslash and up to five
+// digits; empty (as the program starts) after a time-out without default.
+MAVO_STATE char key_text[8];
 
-// The key a code of the key notation stands for: its character where it has
-// one (\283, Escape's full code, is the key of character 27), else the whole
-// code, the scan code times 256 (\15104 is F1).
-uint16_t KeyOf(uint16_t code) {
-  uint8_t c = static_cast<uint8_t>(code);
-  return c != 0 ? c : code;
-}
-
-// The key a code stands for (KeyOf) with its letter in capitals, for the
-// comparison.
+// The key a code of the key notation stands for, for the comparison: its
+// character where it has one (\283, Escape's full code, is the key of
+// character 27), a letter in capitals; else the whole code, the scan code
+// times 256 (\15104 is F1).
 uint16_t Folded(uint16_t key) {
   uint8_t c = static_cast<uint8_t>(key);
   return c != 0 ? static_cast<uint8_t>(FoldCase(static_cast<char>(c))) : key;
@@ -59,7 +56,7 @@ uint16_t NextKey() {
     uint8_t byte;
     return platform::ReadHandle(0, &byte, 1) != 0 ? byte : kNoKey;
   }
-  if (wait_changes != 0 && !WaitForKey()) return kNoKey;
+  if (!WaitForKey()) return kNoKey;
   uint16_t c = platform::CharacterInput();
   return c != 0 ? c : static_cast<uint16_t>(platform::CharacterInput() << 8);
 }
@@ -92,21 +89,18 @@ void GetKeyAction() {
     ConsoleOutput('\a');
   }
   // A printable character as it stands, any other key as its code in the
-  // key notation: "\27", "\15104"; nothing after a time-out without default.
-  char value[8];
-  value[0] = 0;
-  value[1] = 0;
+  // key notation, as the list gives it ("\27", "\283", "\15104") or as it
+  // was typed; nothing after a time-out without default.
   if (place != 0) {
-    uint16_t key = KeyOf(found_key);
-    if (key >= ' ' && key < 0x100) {
-      value[0] = static_cast<char>(key);
+    if (found_key >= ' ' && found_key < 0x100) {
+      key_text[0] = static_cast<char>(found_key);
     } else {
-      value[0] = '\\';
-      FormatDecimal(key, value + 1);
+      key_text[0] = '\\';
+      FormatDecimal(found_key, key_text + 1);
     }
   }
   const char* name = Argument(1);
   if (*name == 0) name = "KEY";
-  SetVariable(name, value);
+  SetVariable(name, key_text);
   ExitWith(place);
 }

@@ -15,15 +15,15 @@ void StartWait(const char* duration) {
 }
 
 bool WaitForKey() {
-  while (wait_changes != 0) {
+  if (wait_changes == 0) return true;
+  for (;;) {
     if (platform::InputStatus()) return true;
     uint8_t second = platform::GetTime().second;
     if (second != wait_last) {
       wait_last = second;
-      --wait_changes;
+      if (--wait_changes == 0) return false;
     }
   }
-  return false;
 }
 
 // hold {duration} {message}: prints the message words, each with one blank

@@ -5,8 +5,8 @@
 
 #include <stdint.h>
 
-// The changes still to come (0 when the count has run out or none was
-// set), and the seconds field of the last reading.
+// The changes still to come (0 when none was set), and the seconds field of
+// the last reading.
 extern uint16_t wait_changes;
 extern uint8_t wait_last;
 
@@ -16,8 +16,9 @@ void StartWait(const char* duration);
 
 // Waits until a character waits at standard input (true; it is left unread)
 // or the count runs out (false). Any difference of the seconds field from
-// the last reading is one change, the step from 59 to 0 as a jump. With the
-// count at 0 it returns false at once, asking neither clock nor keyboard.
+// the last reading is one change, the step from 59 to 0 as a jump. With no
+// count set it returns true at once, asking neither clock nor keyboard: no
+// limit to the wait for a key.
 bool WaitForKey();
 
 #endif  // MAVO_ACTIONS_WAIT_H

@@ -68,11 +68,12 @@ TEST(GetKeyTest, TheKeysPlaceInTheListIsTheExitCode) {
       {" getkey ANS", {kF1}, 1, "ANS", "\\15104", ""},
       {" getkey ANS", {' '}, 1, "ANS", " ", ""},
       // Key codes in the list: by character where the key has one (Escape's
-      // full code \283 is the key of \27), else by scan code.
+      // full code \283 is the key of \27), else by scan code; the variable
+      // holds the code as the list writes it.
       {" getkey ANS \\27\\15104y", {kEscape}, 1, "ANS", "\\27", ""},
       {" getkey ANS \\27\\15104y", {kF1}, 2, "ANS", "\\15104", ""},
       {" getkey ANS \\27\\15104y", {'Y'}, 3, "ANS", "y", ""},
-      {" getkey ANS \\283\\13", {kEscape}, 1, "ANS", "\\27", ""},
+      {" getkey ANS \\283\\13", {kEscape}, 1, "ANS", "\\283", ""},
       {" getkey ANS \\283\\13", {kEnter}, 2, "ANS", "\\13", ""},
       {" getkey ANS \\15104\\17408", {kF10}, 2, "ANS", "\\17408", ""},
       {" getkey ANS \\15104\\17408", {kCursorUp, kF1}, 1, "ANS", "\\15104", "\a"},

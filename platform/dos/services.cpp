@@ -172,9 +172,9 @@ MAVO_RESIDENT FarPointer GetInterruptVector(uint8_t number) {
 // screen through it, and nothing is read from a keyboard.
 uint16_t HandleInformation(uint16_t handle) {
   uint16_t ax = 0x4400, dx;
-  bool carry;
-  asm volatile("callw dos_call" : "+a"(ax), "=@ccc"(carry), "=d"(dx) : "b"(handle) : "memory", "ecx");
-  return carry ? 0 : dx;
+  asm volatile("callw dos_call\n\tjnc 1f\n\txorw %%dx, %%dx\n1:"
+               : "+a"(ax), "=d"(dx) : "b"(handle) : "memory", "cc", "ecx");
+  return dx;
 }
 
 // The video, multiplex and expanded-memory interrupts: each entry keeps
@@ -286,9 +286,9 @@ bool ResizeMemory(uint16_t segment, uint16_t paragraphs) {
 
 uint16_t ReadHandle(uint16_t handle, void* buffer, uint16_t count) {
   uint16_t ax = 0x3F00, dx = Near(buffer);
-  bool carry;
-  asm volatile("callw dos_call" : "+a"(ax), "=@ccc"(carry), "+c"(count), "+d"(dx) : "b"(handle) : "memory");
-  return carry ? 0 : ax;
+  asm volatile("callw dos_call\n\tjnc 1f\n\txorw %%ax, %%ax\n1:"
+               : "+a"(ax), "+c"(count), "+d"(dx) : "b"(handle) : "memory", "cc");
+  return ax;
 }
 
 MAVO_RESIDENT void Terminate(uint8_t return_code) {
