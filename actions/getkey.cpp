@@ -11,9 +11,9 @@
 
 namespace {
 
-// No key: the time ran out or the redirected input ended. No key has this
-// code: a key without a character has 0 in the low byte.
-constexpr uint16_t kNoKey = 0xFFFF;
+// No key: the time ran out or the redirected input ended; no key code of
+// 16 bits, a default's included, is this.
+constexpr uint32_t kNoKey = 0x10000;
 
 // The code in the list of the key that PlaceOf found, or the key itself for
 // an empty list.
@@ -51,7 +51,7 @@ uint8_t PlaceOf(const char* list, uint16_t key) {
 // the scan code times 256, after the time limit's wait when one is set;
 // from a redirected standard input, its next byte. kNoKey when the time
 // runs out or the input ends.
-uint16_t NextKey() {
+uint32_t NextKey() {
   if ((platform::HandleInformation(0) & 0x81) != 0x81) {
     uint8_t byte;
     return platform::ReadHandle(0, &byte, 1) != 0 ? byte : kNoKey;
@@ -73,7 +73,7 @@ uint16_t NextKey() {
 void GetKeyAction() {
   const char* list = Argument(2);
   const char* given = Argument(4);
-  uint16_t fallback = kNoKey;
+  uint32_t fallback = kNoKey;
   if (*given != 0) {
     fallback = KeyToken(given, &given);
     if (PlaceOf(list, fallback) == 0) ShowUsage();
@@ -82,9 +82,9 @@ void GetKeyAction() {
   StartWait(Argument(3));
   uint8_t place = 0;
   for (;;) {
-    uint16_t key = NextKey();
+    uint32_t key = NextKey();
     if (key == kNoKey && (key = fallback) == kNoKey) break;
-    place = PlaceOf(list, key);
+    place = PlaceOf(list, static_cast<uint16_t>(key));
     if (place != 0) break;
     ConsoleOutput('\a');
   }

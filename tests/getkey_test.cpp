@@ -116,6 +116,9 @@ TEST(GetKeyTest, TheTimeLimitGivesTheDefaultOrRemovesTheVariable) {
       {{" getkey ANS yn\\27 1 \\283", {}, 3, "ANS", "\\27", ""}, {1, 2}, 2},
       {{" getkey ANS \"\" 1 x", {}, 1, "ANS", "x", ""}, {1, 2}, 2},
       {{" getkey \"\" \"\" 1", {}, 0, "KEY", "", ""}, {1, 2}, 2},
+      // The largest code is a default like any other.
+      {{" getkey ANS \\255 1 \\65535", {}, 1, "ANS", "\xff", ""}, {1, 2}, 2},
+      {{" getkey ANS \"\" 1 \\65535", {}, 1, "ANS", "\\65535", ""}, {1, 2}, 2},
   };
   for (const Case& c : cases) {
     sim::Reset(Config(c.key.tail));
