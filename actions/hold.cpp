@@ -1,35 +1,38 @@
 #include "actions/actions.h"
+#include "actions/wait.h"
 #include "console/output.h"
 #include "front/arguments.h"
 #include "front/exit.h"
 #include "platform/platform.h"
 #include "text/decimal.h"
 
-namespace {
+MAVO_STATE uint16_t wait_changes;
+MAVO_STATE uint8_t wait_last;
 
-// Waits for the duration's count of changes of the clock's seconds field
-// (modulo 65,536; 0 does not wait), or until a character waits at standard
-// input, which is left unread.
-void WaitSecondsOrKey(const char* duration) {
-  uint16_t changes = static_cast<uint16_t>(ParseDecimal(duration));
-  if (changes == 0) return;
-  uint8_t last = platform::GetTime().second;
+void StartWait(const char* duration) {
+  wait_changes = static_cast<uint16_t>(ParseDecimal(duration));
+  if (wait_changes != 0) wait_last = platform::GetTime().second;
+}
+
+bool WaitForKey() {
+  if (wait_changes == 0) return true;
   for (;;) {
-    if (platform::InputStatus()) return;
+    if (platform::InputStatus()) return true;
     uint8_t second = platform::GetTime().second;
-    // Any difference is one change, the step from 59 to 0 as a jump.
-    if (second != last) {
-      last = second;
-      if (--changes == 0) return;
+    if (second != wait_last) {
+      wait_last = second;
+      if (--wait_changes == 0) return false;
     }
   }
 }
 
-}  // namespace
-
+// hold {duration} {message}: prints the message words, each with one blank
+// behind it, then waits the duration's count of seconds or until a key
+// waits, which stays for whatever reads the keyboard next.
 void HoldAction() {
   const char* duration = Argument(1);
   PrintArguments(2, " ");
-  WaitSecondsOrKey(duration);
+  StartWait(duration);
+  WaitForKey();
   ExitProgram();
 }

@@ -52,10 +52,11 @@ The columns:
   goal        for an action that waits for nothing: 1.15 times that padded
               program, plus what the DOS calls that its outcome needs cost
               (each the CALLS.COM row less CALLS.COM with no calls): none
-              for SAY, LOCATE, BOX, COLOR, CALC and GETSTRING; for STATUS
-              with a word one name search and the calls of its value, for
-              "all" one name search and every value's calls, for "clear"
-              15 name searches; none for HOLD 0 either. No goal for
+              for SAY, LOCATE, BOX, COLOR, CALC, GETSTRING and GETKEY
+              (its key fed from IN.TXT); for STATUS with a word one name
+              search and the calls of its value, for "all" one name search
+              and every value's calls, for "clear" 15 name searches; none
+              for HOLD 0 either. No goal for
               SENDKEY, which runs a program. A figure to compare with, not
               a check.
   k instr     (DOSBox, in place of the last three) -empty in thousands
@@ -149,6 +150,8 @@ def rows():
             Row('color white on blue', 'MAVO color white on blue', 'mavo', []),
             Row('calc 1 + 1', 'MAVO calc 1 + 1', 'mavo', []),
             Row('getstring S p < IN.TXT', 'MAVO getstring S p < IN.TXT', 'mavo', []),
+            # The key fed from the file: its first byte, the list's key.
+            Row('getkey K t < IN.TXT', 'MAVO getkey K t < IN.TXT', 'mavo', []),
             Row('hold 0', 'MAVO hold 0', 'mavo', []),
             Row('sendkey x EMPTY', 'MAVO sendkey x EMPTY', 'mavo')]
     for word in STATUS_WORDS:

@@ -10,6 +10,7 @@
   X("BOX", BoxAction, "                   {top} {left} {bottom} {right} {type}\n\r")           \
   X("CALC", CalcAction, "                  {value} {operator} {value}\n\r")                    \
   X("COLOR", ColorAction, "                 {attribute} {forground} on {background} {clear}\n\r") \
+  X("GETKEY", GetKeyAction, "                {variable} {keys} {seconds} {default} {message}\n\r") \
   X("GETSTRING", GetStringAction, "             {variable} {message}\n\r")                     \
   X("HOLD", HoldAction, "                  {duration} {message}\n\r")                          \
   X("LOCATE", LocateAction, "                {row} {column}\n\r")                              \

@@ -122,14 +122,16 @@ const char* const kQueryNames[] = {"DIR",    "DISK",   "DISKSPACE", "DOM",    "D
                                    "MONTH",  "RESULT", "SECOND",    "STRING", "YEAR"};
 
 // Whether the action of this tail may set or remove the variable: CALC its
-// RESULT, GETSTRING its one variable, STATUS the values it knows and names
+// RESULT, GETSTRING and GETKEY their one variable, STATUS the values it knows and names
 // made from file paths (a directory named like a value word).
 bool MaySet(const std::vector<std::string>& arguments, const std::string& upper_name) {
   if (arguments.empty()) return false;
   std::string action = Upper(arguments[0]);
   if (action == "CALC") return upper_name == "RESULT";
-  if (action == "GETSTRING") {
-    std::string name = arguments.size() > 1 && !arguments[1].empty() ? Upper(arguments[1]) : "STRING";
+  if (action == "GETSTRING" || action == "GETKEY") {
+    std::string name = arguments.size() > 1 && !arguments[1].empty() ? Upper(arguments[1])
+                       : action == "GETKEY"                           ? "KEY"
+                                                                      : "STRING";
     // A name holding "=" makes an entry whose name ends at that "=", as
     // DOS's own SET does with "A=B=C".
     return upper_name == NameOf(name);
@@ -160,11 +162,13 @@ std::vector<std::string> Untouched(const std::vector<std::string>& entries,
 // Whether the action of this tail may end with the exit code: 0 when it did
 // its work, 255 for the usage screen, 251 for a value not stored (only the
 // actions that store), 253 for BOX's range message, 254 for CALC's
-// complaint. SENDKEY ends with the code of the program it ran.
+// complaint. SENDKEY ends with the code of the program it ran, GETKEY with
+// the key's place in its list (1 to 250).
 bool ExitCodeFits(const std::vector<std::string>& arguments, int code) {
   std::string action = arguments.empty() ? "" : Upper(arguments[0]);
   if (code == 0 || code == 255 || action == "SENDKEY") return true;
-  if (code == 251) return action == "CALC" || action == "GETSTRING" || action == "STATUS";
+  if (action == "GETKEY" && code <= 250) return true;
+  if (code == 251) return action == "CALC" || action == "GETSTRING" || action == "GETKEY" || action == "STATUS";
   return (code == 253 && action == "BOX") || (code == 254 && action == "CALC");
 }
 

@@ -1,7 +1,7 @@
 // What every fuzzer checks after a whole run of the program in the simulated
 // DOS: it ended through termination within the run's bound of platform
-// calls, with an exit code that its action can end with (0, or the code of
-// one of its failures), it wrote no memory it does not own, it made no
+// calls, with an exit code that its action can end with (0, GETKEY's
+// answer, or the code of one of its failures), it wrote no memory it does not own, it made no
 // expanded-memory call without a manager, the environment blocks (own, the
 // first and the calling interpreter's) are well formed, the keyboard vector
 // is what it was, and no variable changed but those the action sets or

@@ -1,8 +1,9 @@
 // The command tail: any 0 to 126 bytes, on an ordinary machine with a few
-// files, expanded memory and keys typed ahead. Each tail runs twice: with
-// standard output in a file, and on a console that prints escape sequences
-// as characters, where the program draws its output itself and no request
-// of the video services may reach outside the screen's cells.
+// files, expanded memory and keys typed ahead (a line, then Ctrl-C). Each
+// tail runs twice: with standard output in a file, and on a console that
+// prints escape sequences as characters, where the program draws its output
+// itself and no request of the video services may reach outside the
+// screen's cells.
 #include "fuzz/harness.h"
 
 namespace {
@@ -15,6 +16,8 @@ void RunOn(const std::string& tail, sim::Console console) {
   sim::files().AddFile("C:\\AUTOEXEC.BAT", 120);
   sim::files().AddFile("C:\\UTIL\\A.BAT", 10);
   sim::TypeKeys("typed line\r");
+  // A Ctrl-C behind them ends a GETKEY that waits for a key not typed.
+  sim::BiosKeys().push_back(0x2E03);
   fuzz::Before before = fuzz::Capture(tail);
   fuzz::Check(sim::Run(), before);
   sim::Release();

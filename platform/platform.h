@@ -91,6 +91,10 @@ FarPointer FarAddress(const void* object);
 // DOS services (interrupt 21h), by function number.
 
 void DisplayOutput(char character);             // 02h
+// 08h: the next character of standard input, without echo; DOS checks for
+// Ctrl-C first. A key without a character gives 0, then its scan code at
+// the next call.
+uint8_t CharacterInput();
 void BufferedKeyboardInput(uint8_t* buffer);    // 0Ah: capacity, count, text
 bool InputStatus();                             // 0Bh: true when a key waits
 void SelectDisk(uint8_t drive);                 // 0Eh: 0 = A
@@ -131,6 +135,10 @@ bool AllocateMemory(uint16_t paragraphs, uint16_t* segment);  // 48h
 bool FreeMemory(uint16_t segment);                            // 49h
 bool ResizeMemory(uint16_t segment, uint16_t paragraphs);     // 4Ah
 
+// 3Fh: reads up to count bytes from the handle into the buffer; the number
+// read, 0 at the end of a file or when DOS refuses.
+uint16_t ReadHandle(uint16_t handle, void* buffer, uint16_t count);
+
 // 4Bh, subfunction 00h: loads and runs the program at the NUL-terminated
 // path with the 14-byte parameter block; true when it was loaded and ran.
 // The implementation keeps the program's stack and data segment across it.
@@ -151,9 +159,11 @@ FarPointer GetListOfLists();                    // 52h
 // block. Never returns.
 [[noreturn]] void EnterResident(void* resident, const void* draft, uint16_t size);
 
-// 4400h on handle 1: the device information word of standard output (bit 7
-// a device, bit 1 the console's output).
-uint16_t StandardOutputInformation();
+// 4400h: the device information word of the handle (bit 7 a device, and
+// for a device bit 0 the console's input, bit 1 the console's output); 0,
+// as for a file, when the handle is not open.
+uint16_t HandleInformation(uint16_t handle);
+inline uint16_t StandardOutputInformation() { return HandleInformation(1); }
 
 // Interrupt 2Fh, AX = 1A00h: AL on return, FFh when a console driver that
 // interprets escape sequences answers the installation check.

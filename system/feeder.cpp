@@ -20,14 +20,12 @@ MAVO_RESIDENT platform::FarPointer KeyboardVector() { return platform::GetInterr
 
 MAVO_RESIDENT bool FeederIsCurrent() { return platform::SameFarPointer(KeyboardVector(), platform::FeederEntryAddress()); }
 
-// The token at a position that is not the closing NUL: its key code, or
-// kPause. *next receives the position just after it. A backslash takes the
-// backslash after it, or the run of digits after it (possibly none, giving
-// 0000h); the byte that ends the run is not taken, so the NUL is never
-// passed. Kept a call: inlined, it makes MAVO.COM 88 bytes larger, and what
-// stays in memory while a child runs 5 paragraphs larger.
-__attribute__((noinline)) MAVO_RESIDENT uint16_t TokenAt(uint16_t position, uint16_t* next) {
-  const char* p = KeyString + position;
+}  // namespace
+
+// Kept a call: inlined, it makes MAVO.COM 88 bytes larger, and what stays in
+// memory while a child runs 5 paragraphs larger.
+__attribute__((noinline)) MAVO_RESIDENT uint16_t KeyToken(const char* text, const char** next) {
+  const char* p = text;
   uint16_t code = static_cast<uint8_t>(*p++);
   if (code == '\\') {
     if (*p == '\\') {
@@ -37,11 +35,9 @@ __attribute__((noinline)) MAVO_RESIDENT uint16_t TokenAt(uint16_t position, uint
       while (*p >= '0' && *p <= '9') code = static_cast<uint16_t>(code * 10 + (*p++ - '0'));
     }
   }
-  *next = static_cast<uint16_t>(p - KeyString);
+  *next = p;
   return code;
 }
-
-}  // namespace
 
 MAVO_RESIDENT void InstallFeeder(const char* keys) {
   platform::FarPointer current = KeyboardVector();
@@ -77,21 +73,22 @@ MAVO_RESIDENT uint32_t FeederAnswer(uint8_t function) {
   bool check = function & 1;
   for (;;) {
     if (KeyString[KeyPosition] == 0) return kFeederPassOn | kFeederOut;
-    uint16_t next;
-    uint16_t code = TokenAt(KeyPosition, &next);
+    const char* next;
+    uint16_t code = KeyToken(KeyString + KeyPosition, &next);
+    uint16_t after = static_cast<uint16_t>(next - KeyString);
     if (code != kPause) {
       uint32_t answer = kFeederKey | code;
       if (!check) {
-        KeyPosition = next;
-        if (KeyString[next] == 0) answer |= kFeederOut;
+        KeyPosition = after;
+        if (*next == 0) answer |= kFeederOut;
       }
       return answer;
     }
     if (check) {
-      if (--PauseCounter == 0) KeyPosition = next;
+      if (--PauseCounter == 0) KeyPosition = after;
       return 0;
     }
     PauseCounter = 0;
-    KeyPosition = next;
+    KeyPosition = after;
   }
 }

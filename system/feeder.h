@@ -23,6 +23,14 @@ void InstallFeeder(const char* keys);
 // Takes the feeder out if it is still the current keyboard handler.
 void RemoveFeeder();
 
+// The key code of the key notation's token that begins at the text (not at
+// its closing NUL), and in *next the place just after it. A character is
+// its own code; a backslash takes the backslash after it, or the run of
+// digits after it (possibly none, giving 0000h) as a decimal code, modulo
+// 65,536; the byte that ends the run is not taken, so the NUL is never
+// passed. The feeder reads its keys with it, and GETKEY its list.
+uint16_t KeyToken(const char* text, const char** next);
+
 // The handler's work, FeederAnswer, and the way back,
 // PreviousHandler, are declared with the platform, which calls and reads them.
 

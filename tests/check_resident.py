@@ -22,7 +22,8 @@ instruction outside the resident section may
   - call resident code that works on the resident data before the shrink:
     only the services listed in BEFORE_THE_SHRINK may be called from there
     (RemoveFeeder reads the feeder's data only once the feeder is the
-    keyboard handler, which it can be only after the shrink).
+    keyboard handler, which it can be only after the shrink; KeyToken
+    reads only the text it is given, which GETKEY's list is).
 
 The linked ELF file is disassembled with objdump as 16-bit code.
 
@@ -47,6 +48,7 @@ BEFORE_THE_SHRINK = {
     '_ZN8platform18SetInterruptVectorEhNS_10FarPointerE',
     '_ZN8platform9TerminateEh',
     '_ZN8platform18FeederEntryAddressEv',
+    '_Z8KeyTokenPKcPS0_',
 }
 LINE = re.compile(r'^\s*([0-9a-f]+):\s+((?:[0-9a-f]{2} )+)\s*(.*)$')
 BRANCH = re.compile(r'^(call|jmp|j[a-z]+|loop[a-z]*|jcxz|jecxz)[lw]?\s+(\*?)(.*)$')

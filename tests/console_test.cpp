@@ -273,9 +273,11 @@ TEST(DrawTest, UsageScreen) {
   RunOn(Console::kPrints, " nonsense", [] { sim::FillScreen('#', 0x07); }, 255);
   EXPECT_EQ(Text(0, 0, 7), "MAVO - ");
   EXPECT_EQ(Text(2, 0, 31), "USAGE: MAVO [action] {options} ");
-  EXPECT_EQ(Text(19, 0, 23), "Thanks for using MAVO! ");
-  EXPECT_EQ(sim::ScreenRow(21), std::string(80, ' '));
-  EXPECT_EQ(sim::CursorPosition(), At(20, 0));
+  EXPECT_EQ(Text(9, 0, 33), "GETKEY                {variable} ");
+  EXPECT_EQ(Text(10, 0, 10), "GETSTRING ");
+  EXPECT_EQ(Text(20, 0, 23), "Thanks for using MAVO! ");
+  EXPECT_EQ(sim::ScreenRow(22), std::string(80, ' '));
+  EXPECT_EQ(sim::CursorPosition(), At(21, 0));
 }
 
 // ---------------------------------------------------------------------------

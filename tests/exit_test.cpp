@@ -50,6 +50,8 @@ TEST(ExitCodeTest, EveryActionThatDidItsWorkEndsWithZero) {
       {" color white on blue clear", ""},
       {" getstring name Name?", "Ann\r"},
       {" getstring name Name?", "\r"},
+      // GETKEY's time-out without a default: the variable removed, 0.
+      {" getkey name yn 1", ""},
       {" hold 5 Waiting", "x"},
       {" hold 0", ""},
       {" locate 3 4", ""},
@@ -110,6 +112,9 @@ TEST(ExitCodeTest, EachFailureEndsWithItsCodeAndChangesNothingElse) {
       {" color purple", 255, usage},
       {" sendkey ab", 255, usage},
       {" sendkey \"\" PROG", 255, usage},
+      // GETKEY's default is no key of its list.
+      {" getkey name yn 5 x", 255, usage},
+      {" getkey name yn 0 \\27", 255, usage},
       {" box 20 1 30 10 1", 253, range},
       {" box 1 1 25 80 2", 253, range},
       {" calc 2000000000 + 1", 254, complaint},
@@ -206,6 +211,10 @@ TEST(ExitCodeTest, AValueNotStoredEndsWith251AndTheRestIsDone) {
       {"full master", " calc 6 * 7", "", FullMaster, nullptr, "RESULT", 251, true, false, false},
       {"full master", " getstring name", "Ann\r", FullMaster, nullptr, "NAME", 251, true, false, false},
       {"full master", " status dow", "", FullMaster, nullptr, "DOW", 251, true, false, false},
+      // GETKEY's 251 takes the place of the key's place in the list.
+      {"full master", " getkey name yn", "n", FullMaster, nullptr, "NAME", 251, true, false, false},
+      {"full own", " getkey name yn", "n", FullOwn, NoMemory, "NAME", 251, false, true, true},
+      {"full caller", " getkey name yn", "n", FullSecond, nullptr, "NAME", 251, true, false, true},
       {"full own", " calc 6 * 7", "", FullOwn, NoMemory, "RESULT", 251, false, true, true},
       {"full own", " getstring name", "Ann\r", FullOwn, NoMemory, "NAME", 251, false, true, true},
       {"full own", " status dow", "", FullOwn, NoMemory, "DOW", 251, false, true, true},
@@ -225,6 +234,7 @@ TEST(ExitCodeTest, AValueNotStoredEndsWith251AndTheRestIsDone) {
       {"full master", " getstring q", "\r", FullMaster, nullptr, "Q", 0, false, false, false},
       {"full caller", " status clear", "", FullSecond, nullptr, "DOW", 0, false, false, false},
       {"no master", " getstring name", "\r", none, NoMaster, "NAME", 0, false, false, false},
+      {"full master", " getkey q yn 1", "", FullMaster, nullptr, "Q", 0, false, false, false},
   };
   for (sim::Layout layout : kLayouts) {
     for (const StoreCase& c : cases) {
@@ -242,7 +252,7 @@ TEST(ExitCodeTest, AValueNotStoredEndsWith251AndTheRestIsDone) {
       EXPECT_TRUE(r.terminated);
       EXPECT_EQ(r.exit_code, c.code);
       // GETSTRING still echoed the line.
-      if (!c.keys.empty() && c.keys != "\r") EXPECT_EQ(r.output, "Ann\r\n");
+      if (c.keys == "Ann\r") EXPECT_EQ(r.output, "Ann\r\n");
       EXPECT_EQ(M().OwnVariable(c.name) != "", c.in_own);
       bool two = M().caller_segment != M().master_segment;
       if (two) EXPECT_EQ(M().CallerVariable(c.name) != "", c.in_caller);

@@ -19,6 +19,7 @@ const char kUsageScreen[] =
     "BOX                   {top} {left} {bottom} {right} {type}\n\r"
     "CALC                  {value} {operator} {value}\n\r"
     "COLOR                 {attribute} {forground} on {background} {clear}\n\r"
+    "GETKEY                {variable} {keys} {seconds} {default} {message}\n\r"
     "GETSTRING             {variable} {message}\n\r"
     "HOLD                  {duration} {message}\n\r"
     "LOCATE                {row} {column}\n\r"

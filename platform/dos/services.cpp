@@ -117,6 +117,12 @@ void DisplayOutput(char character) {
   Int21(ax, static_cast<uint8_t>(character));
 }
 
+uint8_t CharacterInput() {
+  uint16_t ax = 0x0800;
+  Int21(ax);
+  return static_cast<uint8_t>(ax);
+}
+
 void BufferedKeyboardInput(uint8_t* buffer) {
   uint16_t ax = 0x0A00;
   Int21(ax, Near(buffer));
@@ -162,11 +168,12 @@ MAVO_RESIDENT FarPointer GetInterruptVector(uint8_t number) {
   return FarPointer{offset, segment};
 }
 
-// DOS fails the call only for a handle that is not open, and then nothing
-// reaches a screen anyway.
-uint16_t StandardOutputInformation() {
+// DOS fails the call only for a handle that is not open: nothing reaches a
+// screen through it, and nothing is read from a keyboard.
+uint16_t HandleInformation(uint16_t handle) {
   uint16_t ax = 0x4400, dx;
-  asm volatile("callw dos_call" : "+a"(ax), "=d"(dx) : "b"(1) : "memory", "cc", "ecx");
+  asm volatile("callw dos_call\n\tjnc 1f\n\txorw %%dx, %%dx\n1:"
+               : "+a"(ax), "=d"(dx) : "b"(handle) : "memory", "cc", "ecx");
   return dx;
 }
 
@@ -275,6 +282,13 @@ bool ResizeMemory(uint16_t segment, uint16_t paragraphs) {
                :
                : "memory", "edx");
   return !carry;
+}
+
+uint16_t ReadHandle(uint16_t handle, void* buffer, uint16_t count) {
+  uint16_t ax = 0x3F00, dx = Near(buffer);
+  asm volatile("callw dos_call\n\tjnc 1f\n\txorw %%ax, %%ax\n1:"
+               : "+a"(ax), "+c"(count), "+d"(dx) : "b"(handle) : "memory", "cc");
+  return ax;
 }
 
 MAVO_RESIDENT void Terminate(uint8_t return_code) {

@@ -12,6 +12,11 @@ std::map<uint32_t, KeyboardHandler> handlers;
 // this many times, in order of arrival; the count of requests so far.
 std::vector<std::pair<uint64_t, uint16_t>> arriving_keys;
 uint64_t requests;
+// The bytes of a redirected standard input read so far; the scan code that
+// character input hands out after the 0 of a key without a character (0
+// when none is due).
+size_t input_read;
+uint8_t pending_scan;
 
 uint32_t Key(platform::FarPointer p) { return (static_cast<uint32_t>(p.segment) << 16) | p.offset; }
 
@@ -19,7 +24,13 @@ uint16_t Bios(uint8_t function, bool* zero_flag) {
   switch (function) {
     case 0x00:
     case 0x10: {
-      if (bios_keys.empty()) throw Runaway{};  // a real read would wait forever
+      // A read waits for the next key that arrives; with none to come a
+      // real read would wait forever.
+      if (bios_keys.empty() && !arriving_keys.empty()) {
+        bios_keys.push_back(arriving_keys.front().second);
+        arriving_keys.erase(arriving_keys.begin());
+      }
+      if (bios_keys.empty()) throw Runaway{};
       uint16_t key = bios_keys.front();
       bios_keys.erase(bios_keys.begin());
       return key;
@@ -100,7 +111,25 @@ void ResetKeyboard() {
   handlers.clear();
   arriving_keys.clear();
   requests = 0;
+  input_read = 0;
+  pending_scan = 0;
 }
+
+namespace {
+
+// DOS's Ctrl-C check in its character functions, on a key the keyboard
+// service has just reported or handed out: a Ctrl-C is taken, DOS echoes ^C
+// and a line end and calls interrupt 23h, where the interpreter's handler
+// ends the program.
+void CheckCtrlC(uint16_t key, bool taken) {
+  if ((key & 0xFF) != 0x03) return;
+  if (!taken) KeyboardService(0x00);
+  machine().output += "^C\r\n";
+  machine().ended_by_ctrl_c = true;
+  platform::Terminate(0);
+}
+
+}  // namespace
 
 }  // namespace sim
 
@@ -144,10 +173,47 @@ void BufferedKeyboardInput(uint8_t* buffer) {
   buffer[1] = count;
 }
 
+uint8_t CharacterInput() {
+  sim::CountCall();
+  const sim::Config& config = sim::machine().config;
+  if (config.input_from_file) {
+    // What DOS reads past the end of a file here differs from one DOS to
+    // another: a program that relies on it fails.
+    if (sim::input_read >= config.input_file.size()) throw sim::Runaway{};
+    return static_cast<uint8_t>(config.input_file[sim::input_read++]);
+  }
+  if (sim::pending_scan != 0) {
+    uint8_t scan = sim::pending_scan;
+    sim::pending_scan = 0;
+    return scan;
+  }
+  uint16_t key = sim::KeyboardService(0x00);
+  sim::CheckCtrlC(key, true);
+  if ((key & 0xFF) == 0) sim::pending_scan = static_cast<uint8_t>(key >> 8);
+  return static_cast<uint8_t>(key);
+}
+
+uint16_t ReadHandle(uint16_t handle, void* buffer, uint16_t count) {
+  sim::CountCall();
+  const sim::Config& config = sim::machine().config;
+  // Only a redirected standard input is a file the program may read.
+  if (handle != 0 || !config.input_from_file) throw sim::Runaway{};
+  uint8_t* bytes = static_cast<uint8_t*>(buffer);
+  uint16_t n = 0;
+  while (n < count && sim::input_read < config.input_file.size())
+    bytes[n++] = static_cast<uint8_t>(config.input_file[sim::input_read++]);
+  return n;
+}
+
+// A file is ready up to its end; at the console DOS checks for Ctrl-C, then
+// asks the keyboard service.
 bool InputStatus() {
   sim::CountCall();
+  const sim::Config& config = sim::machine().config;
+  if (config.input_from_file) return sim::input_read < config.input_file.size();
   bool none = true;
-  sim::KeyboardService(0x01, &none);
+  uint16_t key = sim::KeyboardService(0x01, &none);
+  if (!none) sim::CheckCtrlC(key, false);
   return !none;
 }
 

@@ -44,6 +44,10 @@ enum class Console { kFile, kDriver, kInterprets, kPrints };
 
 struct Config {
   Console console = Console::kFile;
+  // Standard input: the console's keyboard, or a file holding these bytes
+  // (as when the batch file redirects it, `< FILE`).
+  bool input_from_file = false;
+  std::string input_file;
   // The active video page.
   uint8_t video_page = 0;
   // The command tail text, without count byte and CR (0 to 126 bytes).

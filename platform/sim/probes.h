@@ -48,6 +48,9 @@ struct Probes {
   // service, so a handler must not call it.
   int handler_depth = 0;
   int dos_calls_in_handler = 0;
+  // Set when DOS found a Ctrl-C waiting and the interpreter's Ctrl-C
+  // handler ended the program.
+  bool ended_by_ctrl_c = false;
 
   // Back to the start of a run; the lists keep their room.
   void ClearProbes() {
@@ -64,6 +67,7 @@ struct Probes {
     watched_reads = 0;
     outside_resident.clear();
     handler_depth = dos_calls_in_handler = 0;
+    ended_by_ctrl_c = false;
   }
 };
 

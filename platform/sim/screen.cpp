@@ -134,10 +134,14 @@ void Teletype(uint8_t character) {
 
 namespace platform {
 
-uint16_t StandardOutputInformation() {
+// Handles 0 and 1, standard input and output: each a file on drive C:, or
+// the console device for input and output. No other handle is open.
+uint16_t HandleInformation(uint16_t handle) {
   sim::CountCall();
-  // A file on drive C:, or the console device for input and output.
-  return sim::machine().config.console == sim::Console::kFile ? 0x0002 : 0x80D3;
+  const sim::Config& config = sim::machine().config;
+  if (handle > 1) return 0;
+  bool file = handle == 0 ? config.input_from_file : config.console == sim::Console::kFile;
+  return file ? 0x0002 : 0x80D3;
 }
 
 uint8_t ConsoleDriverCheck() {

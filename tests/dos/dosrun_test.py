@@ -128,6 +128,22 @@ class Keys(Folder):
         self.assertLess(time.monotonic() - started, 20)
         self.assertIn('[x]', out)
 
+    def test_getkey_takes_typed_keys_and_the_key_menu_example_runs(self):
+        # F1 and Escape as GETKEY reads them from the typist, by scan code
+        # and by character; then the manual's KEYMENU.BAT: d shows the
+        # date, t the time in its place, x rings, q ends it.
+        shutil.copy(os.path.join(TOP, 'examples', 'KEYMENU.BAT'), self.folder)
+        self.batch('KEYS.BAT', '@echo off', 'MAVO getkey K \\15104\\27', 'echo [%K%]> K.TXT',
+                   'MAVO getkey K \\15104\\27', 'echo [%K%]>> K.TXT', 'call C:\\KEYMENU.BAT')
+        status, out, err, drive = self.run_kept('--no-colour', '--keys', '\\283\\15104dtxq', '--timeout', '30',
+                                                'KEYS.BAT')
+        self.assertEqual(status, 0, err)
+        with open(os.path.join(drive, 'K.TXT'), 'rb') as f:
+            self.assertEqual(f.read(), b'[\\27]\r\n[\\15104]\r\n')
+        self.assertIn('K E Y   M E N U', out)
+        self.assertRegex(out, r'The time: [0-9]+ h [0-9]+ min')
+        self.assertNotIn('Today is', out)
+
     def test_a_pause_holds_the_next_key_back_for_a_second(self):
         # TICKS keeps the tick count after the first line; the second line
         # comes a pause later: 18 ticks, less the start of TICKS, more the

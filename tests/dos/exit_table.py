@@ -27,7 +27,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOP = os.path.dirname(os.path.dirname(HERE))
-ACTIONS = ('BOX', 'CALC', 'COLOR', 'GETSTRING', 'HOLD', 'LOCATE', 'SAY', 'SENDKEY', 'STATUS')
+ACTIONS = ('BOX', 'CALC', 'COLOR', 'GETKEY', 'GETSTRING', 'HOLD', 'LOCATE', 'SAY', 'SENDKEY', 'STATUS')
 HEADER = re.compile(r'^\|\s*Action\s*\|\s*Situation\s*\|\s*Code\s*\|\s*$')
 
 

@@ -134,7 +134,11 @@ def check_small_umb(options):
     runs."""
     setup = machines.parse_setup('loadhigh')
     setup.exit_codes = True
-    lines = ['set RESULT=old', 'UMBFILL 700 > FILL.TXT', 'MAVO calc 1 + 1 > SMALL.TXT',
+    # The block: the prefix and the file, and a little more (16
+    # paragraphs), far less than the 1 KB stack and the data MAVO needs
+    # beyond them.
+    small = (os.path.getsize(options.mavo) + 0x100 + 15) // 16 + 16
+    lines = ['set RESULT=old', 'UMBFILL %d > FILL.TXT' % small, 'MAVO calc 1 + 1 > SMALL.TXT',
              'if errorlevel 1 echo 1> LEVEL.TXT', 'echo [%RESULT%]> AFTER.TXT',
              'UMBFILL 0 > FULL.TXT', 'MAVO calc 1 + 2 > LOW.TXT', 'call EL.BAT low',
              'echo [%RESULT%]>> AFTER.TXT']
@@ -142,12 +146,12 @@ def check_small_umb(options):
     failures = []
     ran(result, texts, failures)
     print('UMBFILL: %r, then %r' % (texts.get('FILL.TXT', '').strip(), texts.get('FULL.TXT', '').strip()))
-    if not re.fullmatch(r'left 700 of \d+\r\n', texts.get('FILL.TXT', '')):
-        failures.append('UMBFILL did not leave 700 paragraphs: %r' % texts.get('FILL.TXT'))
-    small = texts.get('SMALL.TXT', '')
-    print('MAVO in 700 paragraphs of upper memory said %r' % small)
-    if not re.fullmatch(r'MAVO needs \d+ KB of free memory\.\r\n', small):
-        failures.append('MAVO in a small upper memory block said %r, not its memory message' % small)
+    if not re.fullmatch(r'left %d of \d+\r\n' % small, texts.get('FILL.TXT', '')):
+        failures.append('UMBFILL did not leave %d paragraphs: %r' % (small, texts.get('FILL.TXT')))
+    said = texts.get('SMALL.TXT', '')
+    print('MAVO in %d paragraphs of upper memory said %r' % (small, said))
+    if not re.fullmatch(r'MAVO needs \d+ KB of free memory\.\r\n', said):
+        failures.append('MAVO in a small upper memory block said %r, not its memory message' % said)
     if texts.get('LEVEL.TXT', '').strip() != '1':
         failures.append('the exit code after the refusal was not 1')
     if texts.get('AFTER.TXT') != '[old]\r\n[3]\r\n':

@@ -19,6 +19,10 @@ MAVO getstring fitx < FIT.TXT > NUL
 call EL.BAT fitx 251
 MAVO getstring fit < FIT.TXT > NUL
 call EL.BAT fit
+rem GETKEY's key does not fit the full block either: 251, not its
+rem place in the list, and KEY is not there.
+MAVO getkey KEY yn < Y.TXT
+call EL.BAT key 251
 rem An update no longer than the old entry fits even now; a longer one
 rem does not, and the old one is gone.
 MAVO calc 4 + 4

@@ -39,8 +39,9 @@ call EL.BAT zero
 MAVO getstring < NL.TXT > NUL
 call EL.BAT empty
 echo [%RESULT%] [%STRING%] [%NAME%] [%FILESIZE%]> DONE.TXT
-rem Too little memory: MAVO refuses, 1 (LEAVE runs it in 700 paragraphs).
-LEAVE 700 C:\MAVO.COM calc 1 + 1 > NUL
+rem Too little memory: MAVO refuses, 1 (LEAVE runs it in 760 paragraphs,
+rem enough for DOS to load MAVO.COM, too few for what MAVO keeps).
+LEAVE 760 C:\MAVO.COM calc 1 + 1 > NUL
 call EL.BAT small 1
 rem The same codes through function 4Dh, and the helper's own exit code.
 CODEOF CODES.TXT C:\MAVO.COM frob > NUL

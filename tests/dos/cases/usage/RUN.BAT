@@ -29,6 +29,10 @@ echo sayy>> MARKS.TXT
 MAVO statu > STATU.TXT
 call EL.BAT statu 255
 echo statu>> MARKS.TXT
+rem A default that GETKEY's list does not hold is a wrong option.
+MAVO getkey K yn 5 x > GETKEY.TXT
+call EL.BAT getkey 255
+echo getkey>> MARKS.TXT
 > OPENQ.TXT MAVO "say hi
 call EL.BAT openq 255
 echo openq>> MARKS.TXT
