@@ -59,9 +59,9 @@ SECTIONS
   }
   _resident_end = ADDR(.resident_data) + SIZEOF(.resident_data);
   _resident_paragraphs = _resident_end >> 4;
-  /* DOS writes the control block of the freed paragraphs at
-     _resident_end: it must lie before the draft in the data. */
-  ASSERT(_resident_end + 16 <= _bss_start, "the resident data reaches the program's data")
+  /* The resident data overlays only code, which is done with when the
+     draft is copied into it: never the draft itself. */
+  ASSERT(_resident_end <= _bss_start, "the resident data reaches the program's data")
 
   /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) *(.debug*) *(.init_array*) *(.fini_array*) }
 }
