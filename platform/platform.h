@@ -158,11 +158,12 @@ bool FindNextFile();
 
 FarPointer GetListOfLists();                    // 52h
 
-// Gives back to DOS every paragraph of the program's block past the prefix and
-// the resident part (4Ah), copies `size` bytes from the draft into the
-// resident data, moves to the resident stack and goes on in ResidentRun. If
-// DOS refuses to shrink the block, the run goes on all the same, in the full
-// block. Never returns.
+// Copies `size` bytes from the draft into the resident data, moves to the
+// resident stack and the resident transfer area (1Ah), then gives back to
+// DOS every paragraph of the program's block past the prefix and the
+// resident part (4Ah), and goes on in ResidentRun: nothing of what is given
+// back is read after. If DOS refuses to shrink the block, the run goes on
+// all the same, in the full block. Never returns.
 [[noreturn]] MAVO_ASM_INTERFACE void EnterResident(void* resident, const void* draft, uint16_t size);
 
 // 4400h on handle 1: the device information word of standard output (bit 7
