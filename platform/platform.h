@@ -35,6 +35,20 @@
 #define MAVO_RESIDENT_STATE __attribute__((section(".resident.bss")))
 #endif
 
+// The calling convention of the routines that assembly code defines or
+// calls: the first three arguments in EAX, EDX and ECX, the result in EAX
+// (and EDX). The build gives all code that convention (-mregparm=3); these
+// declarations state it themselves, so that the assembly's view of them
+// holds whatever the flags. Their names are the assembly's too: it calls
+// FeederAnswer and ResidentRun by their C names and defines EnterResident
+// under its C++ name, so a change of name, namespace or parameters fails
+// to link.
+#ifdef MAVO_HOST
+#define MAVO_ASM_INTERFACE
+#else
+#define MAVO_ASM_INTERFACE __attribute__((regparm(3)))
+#endif
+
 // The register contract. After any interrupt the program calls (DOS's
 // int 21h, the BIOS's int 10h, the multiplex int 2Fh, the expanded-memory
 // manager's int 67h) only what the function is documented to return is
@@ -152,12 +166,13 @@ bool FindNextFile();
 
 FarPointer GetListOfLists();                    // 52h
 
-// Gives back to DOS every paragraph of the program's block past the prefix and
-// the resident part (4Ah), copies `size` bytes from the draft into the
-// resident data, moves to the resident stack and goes on in ResidentRun. If
-// DOS refuses to shrink the block, the run goes on all the same, in the full
-// block. Never returns.
-[[noreturn]] void EnterResident(void* resident, const void* draft, uint16_t size);
+// Copies `size` bytes from the draft into the resident data, moves to the
+// resident stack and the resident transfer area (1Ah), then gives back to
+// DOS every paragraph of the program's block past the prefix and the
+// resident part (4Ah), and goes on in ResidentRun: nothing of what is given
+// back is read after. If DOS refuses to shrink the block, the run goes on
+// all the same, in the full block. Never returns.
+[[noreturn]] MAVO_ASM_INTERFACE void EnterResident(void* resident, const void* draft, uint16_t size);
 
 // 4400h: the device information word of the handle (bit 7 a device, and
 // for a device bit 0 the console's input, bit 1 the console's output); 0,
@@ -224,7 +239,7 @@ uint8_t EmsGetUnallocatedPageCount(uint16_t* pages);    // 42h: AH, BX pages
 
 // The resident part's main line, which EnterResident goes on in (defined by
 // the program, system/runner.cpp).
-extern "C" [[noreturn]] void ResidentRun();
+extern "C" [[noreturn]] MAVO_ASM_INTERFACE void ResidentRun();
 
 // The segment of the program's own environment block: start-up records it,
 // the environment code updates it when the block moves, and a child program
@@ -242,7 +257,7 @@ extern uint16_t own_environment_segment;
 // the keyboard vector before it answers: the key string holds no key any
 // more.
 enum : uint32_t { kFeederKey = 0x10000, kFeederPassOn = 0x20000, kFeederOut = 0x40000 };
-extern "C" uint32_t FeederAnswer(uint8_t function);
+extern "C" MAVO_ASM_INTERFACE uint32_t FeederAnswer(uint8_t function);
 
 // The keyboard handler that was current when the feeder went in; 0000:0000
 // until then. The feeder's interrupt entry jumps through it.

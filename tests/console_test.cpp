@@ -259,6 +259,25 @@ TEST(DrawTest, ACursorOffTheScreenIsBroughtBack) {
   EXPECT_EQ(sim::CursorPosition(), At(24, 0));
 }
 
+TEST(DrawTest, TheLastRowIsTheBiosRowCount) {
+  // The BIOS data area's byte at 84h holds the last row on EGA and later;
+  // a BIOS before them leaves it 0, and the screen then has 25 rows. A
+  // cursor sequence past the bottom is held to the last row.
+  const struct {
+    uint8_t bios_last_row;
+    int row;  // where the X lands
+  } cases[] = {{24, 24}, {0, 24}, {10, 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.bios_last_row));
+    RunOn(Console::kPrints, " say \"\\#[60;1HX\"", [&] {
+      sim::FillScreen('.', 0x07);
+      sim::machine().At(0x40, 0x84) = c.bios_last_row;
+    });
+    EXPECT_EQ(Text(c.row, 0, 2), "X.");
+    EXPECT_EQ(sim::CursorPosition(), At(c.row, 1));
+  }
+}
+
 TEST(DrawTest, BoxAtTheBottomRightScrollsAsAConsoleDoes) {
   // The last character goes into the screen's last cell, and the console
   // moves to a new line below it.

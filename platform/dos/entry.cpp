@@ -23,7 +23,7 @@
 // written. The need's two digits are worked out by the linker.
 #include "platform/platform.h"
 
-extern "C" [[noreturn]] void MavoEntry() { RunProgramMain(); }
+extern "C" [[noreturn]] MAVO_ASM_INTERFACE void MavoEntry() { RunProgramMain(); }
 
 asm(R"(
     .section .resident.start, "ax"

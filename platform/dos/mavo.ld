@@ -3,8 +3,9 @@
 
    The resident part comes first, right behind the prefix: a jump to the
    entry code, then the code that stays while a child program runs. Its data
-   (no bytes in the file) overlays the code that follows, which is given back
-   to DOS with everything behind it before that data is written. */
+   (no bytes in the file) overlays the code that follows, which is done with
+   when that data is written, and which is then given back to DOS with
+   everything behind it. */
 OUTPUT_FORMAT(elf32-i386)
 OUTPUT_ARCH(i386)
 ENTRY(_start)
@@ -49,9 +50,10 @@ SECTIONS
     . = ALIGN(4);
     /* The resident part runs on this stack: its own calls, DOS and what
        hooks int 21h (a resident program may push 256 bytes or more), the
-       interpreter's Ctrl-C handling and hardware interrupts. Measured: 74
-       bytes plus what a resident program takes (tests/dos/stack_depth.py,
-       with a 256-byte one and a margin of 64). */
+       interpreter's Ctrl-C handling and hardware interrupts. Measured
+       (tests/dos/stack_depth.py, which wants a margin of 64): 80 bytes in
+       DOSBox and 90 on FreeDOS, 330 on both with a resident program that
+       takes 256 bytes of its callers' stacks. */
     _resident_stack_bottom = .;
     . += 400;
     _resident_stack_top = .;
@@ -59,9 +61,9 @@ SECTIONS
   }
   _resident_end = ADDR(.resident_data) + SIZEOF(.resident_data);
   _resident_paragraphs = _resident_end >> 4;
-  /* DOS writes the control block of the freed paragraphs at
-     _resident_end: it must lie before the draft in the data. */
-  ASSERT(_resident_end + 16 <= _bss_start, "the resident data reaches the program's data")
+  /* The resident data overlays only code, which is done with when the
+     draft is copied into it: never the draft itself. */
+  ASSERT(_resident_end <= _bss_start, "the resident data reaches the program's data")
 
   /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) *(.debug*) *(.init_array*) *(.fini_array*) }
 }

@@ -199,32 +199,40 @@ critical_answers:
     .code16gcc
 )");
 
-// The way into the resident part. DOS shrinks the block to the prefix and the
-// resident part (the control block it writes for the freed paragraphs lies
-// past the resident data, before the draft); then the draft is copied into
-// the resident data, and the resident stack takes over from the main stack,
-// which lies in the freed paragraphs. A refused shrink changes nothing else:
-// the run goes on the same way in the full block. Entered with the resident
-// copy's address in EAX, the draft's in EDX and the size in ECX (regparm);
-// they wait on the stack while DOS works, which may change any register it
-// does not return.
+// The resident part's disk transfer area. The program's own lies in the
+// data that is given back, where the child is loaded, and DOS keeps using it
+// while the resident part runs: a resident program that searches for files
+// when a program is started (int 21h 4Bh) would write there. 44 bytes hold
+// what a search writes, an extended FCB (11h, 12h) or a 4Eh record.
+extern "C" {
+MAVO_RESIDENT_STATE uint8_t resident_transfer_area[44];
+}
+
+// The way into the resident part. The draft is copied into the resident
+// data first (it overlays code that is done with), then the resident stack
+// takes over from the main stack, and the resident transfer area from the
+// program's; only then does DOS shrink the block to the prefix and the
+// resident part, so nothing in the freed paragraphs (the main stack, the
+// draft) is read after they are given back. A refused shrink changes
+// nothing else: the run goes on the same way in the full block. Entered
+// with the resident copy's address in EAX, the draft's in EDX and the size
+// in ECX (regparm(3), see platform.h).
 asm(R"(
     .section .resident.text.enter, "ax"
     .code16
     .globl _ZN8platform13EnterResidentEPvPKvt
 _ZN8platform13EnterResidentEPvPKvt:
-    pushw %cx
-    pushw %dx
-    pushw %ax
+    movw %ax, %di
+    movw %dx, %si
+    rep movsb
+    movl $_resident_stack_top, %esp
+    movw $resident_transfer_area, %dx
+    movb $0x1A, %ah
+    int $0x21
     movw $_resident_paragraphs, %bx
     movb $0x4A, %ah
     int $0x21
-    popw %di
-    popw %si
-    popw %cx
     cld
-    rep movsb
-    movl $_resident_stack_top, %esp
     jmp ResidentRun
     .code16gcc
     .text

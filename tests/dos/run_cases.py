@@ -62,6 +62,9 @@ A case is a folder cases/<name>/ holding:
               byte of one cell; `@HHHH...` the attributes of the cells from
               COL on.
 
+Every case starts with the same clock on both DOSes (SETCLOCK.COM, CLOCK
+below): Wednesday, 23 December 2026, 10:20:30.
+
 Where the DOSes rightly differ in bytes, a case holds what one of them
 shows beside the common expectation: expect.<dos>/<PATH> takes the place of
 expect/<PATH> (or adds a file) on that DOS, and vars.<dos> and screen.<dos>
@@ -111,6 +114,8 @@ import machines  # noqa: E402
 from machines import DOS_NAME, SCREEN_BYTES, find_on_drive  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# SETCLOCK's year, month, day, hour, minute and second for every case.
+CLOCK = '2026 12 23 10 20 30'
 
 
 class CaseError(Exception):
@@ -383,9 +388,13 @@ def run_case(name, dos, options):
             batch = machines.crlf(f.read())
         with open(os.path.join(drive, 'RUN.BAT'), 'wb') as f:
             f.write(batch)
+        # The clock first, the same in every case and on both DOSes: a date
+        # whose day, month and weekday all differ (Wednesday, 23 December
+        # 2026), so that one taken for another shows.
+        clock = ['@SETCLOCK %s' % CLOCK]
         # A preload command (the scramble lane's SCRAMBLE) runs first, unechoed.
         preload = ['@' + options.preload] if options.preload else []
-        result = machines.run(dos, drive, preload + ['call RUN.BAT'], timeout=config['timeout'],
+        result = machines.run(dos, drive, clock + preload + ['call RUN.BAT'], timeout=config['timeout'],
                               ems=config['ems'], drive_d=config['drive_d'],
                               screen=config['screen'] or dos == 'freedos',
                               presses=config['presses'], drive_b=config['drive_b'], setup=options.setup)

@@ -14,8 +14,8 @@ bare and mavo must leave the same files: the helpers, FreeCOM's or
 DOSBox's own commands and SCRPROBE's register report are not touched by a
 scrambler keyed to another program. In the probe runs SCRPROBE's calls must
 come back with every part that the function does not return changed, the
-parts it returns and the carry, zero, direction and interrupt flags as in
-the mavo run (same memory layout), DS as it was and ES as the function
+parts it returns and the carry, zero and interrupt flags as in the mavo
+run (same memory layout), the direction flag set, DS as it was and ES as the function
 left it; the same seed must give the same values, another seed others.
 
 Exit status 0 when all holds, 1 when not, 77 when the DOS cannot run here.
@@ -64,7 +64,7 @@ MAVO calc 2 + 3
 SCRAMBLE ? > COUNT.TXT
 """
 # SCRPROBE's calls that come back: its list and the write of its report.
-PROBE_CALLS = 26
+PROBE_CALLS = 28
 
 # What each of SCRPROBE's calls returns, in its order: the register parts
 # that SCRAMBLE must keep ('all' for a function it does not know, which
@@ -77,6 +77,7 @@ CALLS = [
     ('21 4E00', 'AX'), ('21 5100', 'BX'), ('21 6200', 'BX'), ('21 3513', 'BX'), ('21 5200', 'BX'),
     ('21 5400', 'all'), ('10 0300', 'AX CX DX'), ('10 0F00', 'AX BH'), ('16 0100', 'AX'),
     ('16 0200', 'AX'), ('16 1100', 'AX'), ('2F 1A00', 'AX'), ('2F 4300', 'all'),
+    ('67 4000', 'AH'), ('67 4200', 'AH BX DX'),
 ]
 TIME = {'21 2C00'}          # the time: its values differ between runs
 # Between a run without SCRAMBLE and one with it resident, the memory
@@ -145,8 +146,10 @@ def check_probe(scrambled, reference, where, problems):
             if differ:
                 problems.append('%s: returned %s differ from the unscrambled call: %s / %s'
                                 % (name, ' '.join(differ), got['line'], want['line']))
+        if not got['flags'] & 0x0400:
+            problems.append('%s: the direction flag not set: %s' % (name, got['line']))
         for bit, flag in FLAGS.items():
-            if got['flags'] & bit != want['flags'] & bit:
+            if bit != 0x0400 and got['flags'] & bit != want['flags'] & bit:
                 problems.append('%s: the %s flag differs from the unscrambled call: %s / %s'
                                 % (name, flag, got['line'], want['line']))
         if got['segments'] & 1:

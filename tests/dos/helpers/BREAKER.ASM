@@ -29,7 +29,6 @@ old21:  dd 0
 count:  dw 0                    ; the calls of the program counted so far
 target: dw 0                    ; N
 how:    db 'K'
-marker: times 16 db 0
 
 int21:  pushf
         cmp ah, 4Bh
@@ -40,13 +39,8 @@ int21:  pushf
         push si
         push ax
         mov ds, [bp+6]
-        xor si, si
-.same:  mov ax, [si+100h]
-        cmp ax, [cs:marker+si]
+        call same_marker
         jne .other
-        add si, 2
-        cmp si, 16
-        jb .same
         inc word [cs:count]
         mov ax, [cs:count]
         cmp ax, [cs:target]
@@ -109,6 +103,8 @@ put_zero:
 .full:  sti
         ret
 
+%include "MARKER.INC"
+
 resident_end:
 
 install:
@@ -129,20 +125,9 @@ install:
         repne scasb
         jne .usage
         mov [how], al
-.open:  mov ax, 3D00h
-        mov dx, mavo
-        int 21h
+.open:  mov dx, mavo
+        call read_marker
         jc .cannot
-        mov bx, ax
-        mov ah, 3Fh
-        mov cx, 16
-        mov dx, marker
-        int 21h
-        jc .cannot
-        cmp ax, 16
-        jne .cannot
-        mov ah, 3Eh
-        int 21h
         mov al, 21h
         mov dx, int21
         mov di, old21

@@ -1,14 +1,23 @@
 ; Stays resident and makes every DOS and BIOS call of one program give back
 ; nothing but what the function is documented to return: SCRAMBLE [seed]
-; [file]. It hooks int 21h, 10h, 16h and 2Fh; a call whose caller has, at
-; its CS:0100h, the same 16 bytes as the start of the file (default
+; [file]. It hooks int 21h, 10h, 16h and 2Fh, and int 67h when an
+; expanded-memory manager is installed; a call whose caller has, at its
+; CS:0100h, the same 16 bytes as the start of the file (default
 ; C:\MAVO.COM) goes to the old handler and then comes back with changed
 ; values in the upper halves of EAX, EBX, ECX, EDX, ESI, EDI and EBP, in
 ; FS and GS, and in every part of AX, BX, CX, DX, SI, DI and BP that the
-; function does not return (the table below). DS, ES, SS, SP, CS, IP and
-; the flags other than the arithmetic ones are the caller's; the arithmetic
-; ones (carry, zero...) are the function's. Every other caller, DOS's own
-; calls into the BIOS among them, goes to the old handler untouched.
+; function does not return (the table below), and with the direction flag
+; set. DS, ES, SS, SP, CS, IP and the other flags that are not arithmetic
+; ones are the caller's; the arithmetic ones (carry, zero...) are the
+; function's. When such a caller shrinks a block (int 21h 4Ah), the
+; paragraphs given back are overwritten at once (F4h, up to 64 KB from the
+; block's start), as memory that DOS may hand on is. Every other caller,
+; DOS's own calls into the BIOS among them, goes to the old handler
+; untouched.
+; The int 67h vector points at a stub in a paragraph of its own whose
+; offset 0Ah holds the manager's device name, copied from the manager's
+; segment, as a program that looks for the manager by its name there finds
+; it.
 ; The values come from a xorshift generator seeded with the decimal seed
 ; (default 1), so a run can be replayed; each changed part is XORed with a
 ; value that is not zero, so it does change. Prints nothing; a file that
@@ -26,8 +35,9 @@ old21:  dd 0
 old10:  dd 0
 old16:  dd 0
 old2f:  dd 0
+old67:  dd 0
 state:  dd 1
-marker: times 16 db 0
+old_size: dw 0                  ; the block's paragraphs before a shrink
 
 ; The parts of the registers a function returns (kept), as a mask.
 K_AL  equ 1
@@ -56,27 +66,14 @@ ARITH equ 08D5h
         push bp
         mov bp, sp              ; [bp+4] IP, [bp+6] CS, [bp+8] FLAGS
         push ds
-        push si
-        push ax
         mov ds, [bp+6]
-        xor si, si
-%%same: mov ax, [si+100h]
-        cmp ax, [cs:marker+si]
-        jne %%pass
-        add si, 2
-        cmp si, 16
-        jb %%same
-        pop ax
-        pop si
+        call same_marker
         pop ds
         pop bp
+        jne %%pass
         popf
         jmp %3
-%%pass: pop ax
-        pop si
-        pop ds
-        pop bp
-        popf
+%%pass: popf
         jmp far [cs:%2]
 %endmacro
 
@@ -84,6 +81,7 @@ ARITH equ 08D5h
         hook int10, old10, s10
         hook int16, old16, s16
         hook int2f, old2f, s2f
+        hook int67, old67, s67
 
 ; Program execution and the functions that end the program do not come
 ; back here: they go on untouched. The old handler gets the caller's flags.
@@ -96,6 +94,8 @@ s21:    pushf
         je .pass
         test ah, ah
         jz .pass
+        cmp ah, 4Ah
+        je .resize
         popf
         push ax
         pushf
@@ -105,6 +105,57 @@ s21:    pushf
         jmp scramble
 .pass:  popf
         jmp far [cs:old21]
+
+.resize:
+        popf
+        push ax
+        push ds
+        push bx
+        mov bx, es
+        dec bx
+        mov ds, bx
+        mov bx, [3]
+        mov [cs:old_size], bx
+        pop bx
+        pop ds
+        pushf
+        call far [cs:old21]
+        pushf
+        jc .kept
+        call give_back
+.kept:  push word t21
+        jmp scramble
+
+; After a shrink of the block at ES to BX paragraphs: F4h into every
+; paragraph given back, behind the control block DOS wrote for them, up to
+; 64 KB from the block's start. Keeps every register.
+give_back:
+        pushad
+        push es
+        mov dx, [cs:old_size]
+        cmp dx, 1000h
+        jbe .capped
+        mov dx, 1000h
+.capped:
+        inc bx                  ; past the new control block
+        mov ax, es
+        add ax, bx              ; the first paragraph given back
+        sub dx, bx              ; how many
+        jbe .none
+        cld
+.para:  mov es, ax
+        xor di, di
+        mov cx, 16
+        push ax
+        mov al, 0F4h
+        rep stosb
+        pop ax
+        inc ax
+        dec dx
+        jnz .para
+.none:  pop es
+        popad
+        ret
 
 s10:    push ax
         pushf
@@ -125,6 +176,13 @@ s2f:    push ax
         call far [cs:old2f]
         pushf
         push word t2f
+        jmp scramble
+
+s67:    push ax
+        pushf
+        call far [cs:old67]
+        pushf
+        push word t67
         jmp scramble
 
 ; On the stack: the table routine, the function's flags, the AX asked
@@ -179,6 +237,7 @@ scramble:
         mov dx, [bp+36]
         and dx, ARITH
         or ax, dx
+        or ax, 400h             ; the direction flag
         mov [bp+44], ax
         popad
         pop ds
@@ -221,6 +280,10 @@ t10:    mov si, list10
 
 t16:    mov si, list16
         mov cx, (list16_end - list16) / 3
+        jmp find
+
+t67:    mov si, list67
+        mov cx, (list67_end - list67) / 3
         jmp find
 
 t2f:    cmp ax, 1A00h
@@ -302,6 +365,27 @@ list16: fn 00h, K_AX
         fn 12h, K_AX
 list16_end:
 
+; The manager's status in AH; AL as it likes.
+list67: fn 40h, K_AH
+        fn 41h, K_AH | K_BX
+        fn 42h, K_AH | K_BX | K_DX
+        fn 46h, K_AX
+list67_end:
+
+%include "MARKER.INC"
+
+; The int 67h vector's target: a far jump to the hook, and at offset 0Ah
+; the manager's name.
+        align 16
+ems_stub:
+        db 0EAh
+        dw int67
+stub_segment:
+        dw 0
+        times 0Ah - ($ - ems_stub) db 0
+ems_name:
+        times 8 db 0
+
 resident_end:
 
 ; Installing: what follows is given back to DOS.
@@ -322,20 +406,9 @@ install:
         stosb
         jmp .name
 .named: mov byte [di], 0
-.open:  mov ax, 3D00h
-        mov dx, name
-        int 21h
+.open:  mov dx, name
+        call read_marker
         jc .fail
-        mov bx, ax
-        mov ah, 3Fh
-        mov cx, 16
-        mov dx, marker
-        int 21h
-        jc .fail
-        cmp ax, 16
-        jne .fail
-        mov ah, 3Eh
-        int 21h
 
         mov si, vectors
 .hook:  lodsb
@@ -347,7 +420,40 @@ install:
         add si, 4
         jmp .hook
 
-.stay:  mov dx, (resident_end - $$ + 100h + 15) / 16
+        ; int 67h only with a manager there, which has its device name at
+        ; offset 0Ah of the vector's segment; the stub gets a copy.
+.stay:  mov ax, 3567h
+        int 21h
+        push ds
+        push es
+        pop ds
+        mov si, 0Ah
+        mov di, ems_name
+        push cs
+        pop es
+        mov cx, 8
+        rep movsb
+        pop ds
+        mov si, ems_name
+        mov di, emm_name
+        mov cx, 8
+        repe cmpsb
+        jne .keep
+        mov [stub_segment], cs
+        mov ax, cs
+        add ax, (ems_stub - $$ + 100h) / 16
+        mov dx, 0
+        push ax
+        mov ax, 3567h
+        int 21h
+        mov [old67], bx
+        mov [old67 + 2], es
+        pop ds
+        mov ax, 2567h
+        int 21h
+        push cs
+        pop ds
+.keep:  mov dx, (resident_end - $$ + 100h + 15) / 16
         jmp stay_resident
 
 .fail:  mov dx, cannot
@@ -413,5 +519,6 @@ scrambled_n: db 'scrambled '
         times 12 db 0
 none:   db 'not resident', 13, 10, '$'
 cannot: db 'SCRAMBLE: cannot read 16 bytes of the marker file', 13, 10, '$'
+emm_name: db 'EMMXXXX0'
 name:   db 'C:\MAVO.COM', 0
         times 64 db 0

@@ -8,7 +8,7 @@
 ; call (carry, zero, direction and interrupt: 0641h); R the low words of
 ; the registers after it. With SCRAMBLE keyed to this program a test sees
 ; which parts of which call were changed, and without it what DOS itself
-; changes.
+; changes. The expanded-memory calls assume a manager is installed.
         cpu 386
         org 100h
         cld
@@ -27,6 +27,9 @@ next_call:  cmp byte [si], 0
         je .kind
         mov bx, call16
         cmp al, 16h
+        je .kind
+        mov bx, call67
+        cmp al, 67h
         je .kind
         mov bx, call2f
 .kind:  test byte [si+1], 1      ; int 21h with the direction flag set
@@ -54,6 +57,8 @@ call10: int 10h
 call16: int 16h
         jmp after
 call2f: int 2Fh
+        jmp after
+call67: int 67h
         jmp after
 call_std:
         std
@@ -225,6 +230,8 @@ calls:  probe 21h, 0, 1900h, BX_, CX_, DX_, SI_, DI_
         probe 16h, 0, 1100h, BX_, CX_, DX_, SI_, DI_
         probe 2Fh, 0, 1A00h, BX_, CX_, DX_, SI_, DI_
         probe 2Fh, 0, 4300h, BX_, CX_, DX_, SI_, DI_
+        probe 67h, 0, 4000h, BX_, CX_, DX_, SI_, DI_
+        probe 67h, 0, 4200h, BX_, CX_, DX_, SI_, DI_
         db 0
 
 nofile: db 'C:\NO_SUCH.ZZZ', 0

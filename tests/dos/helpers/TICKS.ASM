@@ -2,6 +2,8 @@
 ;                C:\TICKS.DAT.
 ; TICKS lo hi    writes "in" to standard output when the ticks since the kept
 ;                count lie from lo to hi, else "out" and the count; CR LF.
+;                A count that went past midnight (1,573,040 ticks a day) in
+;                between is counted on from there.
         org 100h
         cpu 386
         mov si, 81h
@@ -36,6 +38,9 @@ measure:
         mov eax, [46Ch]
         pop ds
         sub eax, [ticks]
+        jnc .counted
+        add eax, 1800B0h        ; past midnight, where the count starts again
+.counted:
         mov di, text
         cmp eax, 0FFFFh
         ja .out

@@ -28,3 +28,10 @@ MAVO hold 30 Waiting
 call EL.BAT hold30
 TICKS 0 18 > KEYHOLD.TXT
 KEYS Q 1 > LEFT.BIN
+rem Across midnight the seconds go from 59 to 0 as in any minute: three
+rem changes take from two to three seconds here too.
+SETCLOCK 2026 12 31 23 59 58
+TICKS
+MAVO hold 3
+call EL.BAT midnight
+TICKS 35 64 > MIDNIGHT.TXT

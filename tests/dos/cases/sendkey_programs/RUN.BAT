@@ -1,4 +1,9 @@
 @echo off
+rem EXECDTA searches for files at each of MAVO's program executions, into
+rem the disk transfer area that is current then: MAVO's resident part must
+rem have one of its own, not one in the memory it gave back, where the
+rem child is loaded.
+EXECDTA
 VECTOR S
 rem The command tail and the FCBs a child receives.
 MAVO sendkey x FCBS a:letter.txt b > FCBS.BIN
@@ -36,6 +41,7 @@ call EL.BAT batch
 MAVO sendkey dir\13 nosuch > NOSUCH.TXT
 call EL.BAT nosuch
 VECTOR C > VPROG.TXT
+EXECDTA ? > EXECDTA.TXT
 rem A drive name selects the drive, and the batch file goes on there.
 MAVO sendkey \13 d:
 call C:\EL.BAT drive
