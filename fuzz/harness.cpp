@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <set>
 
+#include "front/exit.h"
+
 namespace fuzz {
 
 namespace {
@@ -180,7 +182,13 @@ void Check(const sim::RunResult& result, const Before& before) {
   if (result.runaway) Fail(before, "the run did not end within its bound of platform calls");
   if (result.crashed) Fail(before, "the machine ran a file that is not a program");
   if (!result.terminated) Fail(before, "the program did not end through termination");
-  if (result.exit_code != 0) Fail(before, "exit code " + std::to_string(result.exit_code));
+  // SENDKEY ends with the return code of the program it ran (every child of
+  // the fuzzers ends with 0), or with its own code when none ran; every
+  // other run with 0.
+  bool ran = false;
+  for (const sim::Execution& e : sim::programs().executions) ran = ran || e.ran;
+  uint8_t expected = m.resident_entered && !ran ? kNoProgramExitCode : 0;
+  if (result.exit_code != expected) Fail(before, "exit code " + std::to_string(result.exit_code));
   if (!m.outside_resident.empty())
     Fail(before, "after the shrink to the resident part, code outside it ran (" + m.outside_resident[0] + ")");
   if (m.resident_only && m.BlockSize(m.program_psp) != m.resident_paragraphs)

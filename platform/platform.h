@@ -135,6 +135,9 @@ bool ResizeMemory(uint16_t segment, uint16_t paragraphs);     // 4Ah
 // path with the 14-byte parameter block; true when it was loaded and ran.
 // The implementation keeps the program's stack and data segment across it.
 bool ExecuteProgram(const char* path, const void* parameter_block);
+// 4Dh: the return code of the program that ended last (AL; the way it
+// ended, in AH, is not read).
+uint8_t GetReturnCode();
 
 [[noreturn]] void Terminate(uint8_t return_code);  // 4Ch
 

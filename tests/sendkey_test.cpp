@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "front/exit.h"
 #include "platform/sim/sim.h"
 #include "system/feeder.h"
 
@@ -166,18 +167,54 @@ TEST(SendKeyTest, ADriveNameChangesTheDriveAndTheFeederStaysOut) {
   EXPECT_TRUE(BiosIn());
 }
 
-TEST(SendKeyTest, NothingRunsAnywhereAndTheExitCodeIsStillZero) {
+TEST(SendKeyTest, NothingRunsAnywhereAndTheExitCodeSaysSo) {
   sim::Config config = sim::WithTail(" sendkey abc nowhere");
   config.master_entries = {"PATH=C:\\DOS"};
   sim::RunResult r = sim::Run(config);
   EXPECT_TRUE(r.terminated);
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.exit_code, kNoProgramExitCode);
   EXPECT_EQ(r.output, "");
   EXPECT_EQ(sim::files().searched, (std::vector<std::string>{"nowhere.com", "nowhere.exe", "C:\\DOS\\nowhere.com",
                                                              "C:\\DOS\\nowhere.exe"}));
   // COMSPEC is not set: no interpreter runs either.
   EXPECT_TRUE(sim::programs().executions.empty());
   EXPECT_TRUE(BiosIn());
+}
+
+// SENDKEY ends with the return code of the program that ran: a candidate,
+// or the interpreter that got the name; with kNoProgramExitCode when none
+// ran. A drive name runs nothing and ends with 0.
+TEST(SendKeyTest, TheExitCodeIsThatOfTheProgramThatRan) {
+  struct Case {
+    const char* what;
+    const char* tail;
+    std::vector<std::pair<const char*, uint8_t>> programs;  // path, return code
+    std::vector<const char*> damaged;
+    uint8_t code;
+  };
+  const Case cases[] = {
+      {"a child that ends with 0", " sendkey k prog", {{"C:\\PROG.COM", 0}}, {}, 0},
+      {"a child's answer", " sendkey n prog", {{"C:\\PROG.COM", 2}}, {}, 2},
+      {"the highest code", " sendkey n prog", {{"C:\\DOS\\PROG.EXE", 255}}, {}, 255},
+      {"a child that ends with SENDKEY's own code", " sendkey n prog", {{"C:\\PROG.COM", 252}}, {}, 252},
+      {"the candidate that runs after one that does not load", " sendkey k prog",
+       {{"C:\\DOS\\PROG.COM", 6}}, {"C:\\PROG.COM"}, 6},
+      {"the interpreter, for a name that is no program", " sendkey k mybatch", {{"C:\\COMMAND.COM", 1}}, {}, 1},
+      {"the interpreter after a candidate that does not load", " sendkey k prog", {{"C:\\COMMAND.COM", 4}},
+       {"C:\\PROG.COM"}, 4},
+      {"no candidate and no interpreter on the disk", " sendkey k mybatch", {}, {}, kNoProgramExitCode},
+      {"only a candidate that does not load", " sendkey k prog", {}, {"C:\\PROG.EXE"}, kNoProgramExitCode},
+      {"a drive name", " sendkey k a:", {{"C:\\COMMAND.COM", 3}}, {}, 0},
+  };
+  for (const Case& c : cases) {
+    sim::Reset(sim::WithTail(c.tail));
+    for (const auto& program : c.programs) sim::programs().Add(program.first, nullptr, program.second);
+    for (const char* path : c.damaged) sim::programs().AddDamaged(path);
+    sim::RunResult r = sim::Run();
+    EXPECT_TRUE(r.terminated) << c.what;
+    EXPECT_EQ(r.exit_code, c.code) << c.what;
+    EXPECT_TRUE(BiosIn()) << c.what;
+  }
 }
 
 // DOS reads a name as its 8.3 form, the file search and program execution

@@ -277,6 +277,12 @@ bool ResizeMemory(uint16_t segment, uint16_t paragraphs) {
   return !carry;
 }
 
+MAVO_RESIDENT uint8_t GetReturnCode() {
+  uint16_t ax = 0x4D00;
+  Int21(ax);
+  return static_cast<uint8_t>(ax);
+}
+
 MAVO_RESIDENT void Terminate(uint8_t return_code) {
   asm volatile("int $0x21" : : "a"(static_cast<uint16_t>(0x4C00 | return_code)) : "memory");
   __builtin_unreachable();

@@ -158,12 +158,16 @@ class Programs {
   // A program at a full path ("C:\\DOS\\EDIT.COM"); without a child it runs
   // and ends at once. Its file appears in the file system too, when its drive
   // exists.
-  void Add(const std::string& path, Child child = nullptr);
+  // It ends with the return code, which function 4Dh then gives.
+  void Add(const std::string& path, Child child = nullptr, uint8_t return_code = 0);
   // A file with an executable header that DOS refuses to load: it is there
   // for the file search, and program execution fails for it.
   void AddDamaged(const std::string& path);
   // Every call of function 4Bh, in order, whether it ran or not.
   std::vector<Execution> executions;
+  // What function 4Dh gives: the return code of the program that ran last
+  // (0 before any).
+  uint8_t last_return_code = 0;
 };
 Programs& programs();
 

@@ -12,6 +12,7 @@ namespace {
 
 Programs the_programs;
 std::map<std::string, Child> children;
+std::map<std::string, uint8_t> return_codes;
 std::set<std::string> damaged;
 
 std::vector<uint8_t> Bytes(const uint8_t* at, size_t count) { return std::vector<uint8_t>(at, at + count); }
@@ -31,9 +32,10 @@ void AddFileFor(const std::string& full) {
 }
 }  // namespace
 
-void Programs::Add(const std::string& path, Child child) {
+void Programs::Add(const std::string& path, Child child, uint8_t return_code) {
   std::string full = FullPath(path);
   children[full] = child ? std::move(child) : [](const Execution&) {};
+  return_codes[full] = return_code;
   damaged.erase(full);
   AddFileFor(full);
 }
@@ -48,12 +50,14 @@ void Programs::AddDamaged(const std::string& path) {
 void ResetPrograms() {
   the_programs = Programs();
   children.clear();
+  return_codes.clear();
   damaged.clear();
 }
 
 void ReleasePrograms() {
   the_programs = Programs();
   std::map<std::string, Child>().swap(children);
+  return_codes.clear();  // a map keeps no room once cleared
   damaged.clear();  // a set keeps no room once cleared
 }
 
@@ -96,8 +100,14 @@ bool ExecuteProgram(const char* path, const void* parameter_block) {
     ++m.child_depth;
     child->second(execution);
     --m.child_depth;
+    sim::programs().last_return_code = sim::return_codes[child->first];
   }
   return execution.ran;
+}
+
+uint8_t GetReturnCode() {
+  sim::CountResidentCall();
+  return sim::programs().last_return_code;
 }
 
 FarPointer FeederEntryAddress() { return FarPointer{0x0200, sim::machine().program_psp}; }
