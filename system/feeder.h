@@ -16,12 +16,14 @@ extern const char* KeyString;
 extern uint16_t KeyPosition;
 extern uint8_t PauseCounter;
 
-// Puts the feeder in front of the keyboard service with the keys text, which
-// must stay in place while the feeder is in; does nothing when the feeder is
-// already the current handler.
+// Puts the feeder in front of the keyboard service and of DOS with the keys
+// text, which must stay in place while the feeder is in; does nothing when
+// the feeder is already the current keyboard handler.
 void InstallFeeder(const char* keys);
-// Takes the feeder out if it is still the current keyboard handler.
-void RemoveFeeder();
+// Takes each of the feeder's hooks out that is still the current handler of
+// its vector. True when a hook stays behind another handler, which may pass
+// requests on into it: the memory must then stay.
+bool RemoveFeeder();
 
 // The handler's work, FeederAnswer, and the way back,
 // PreviousHandler, are declared with the platform, which calls and reads them.

@@ -231,6 +231,8 @@ extern "C" MAVO_RESIDENT void ResidentRun() {
     while (*candidate++ != 0) {
     }
   }
-  RemoveFeeder();
+  // A handler that went in front of a hook (a resident program the child
+  // left) still passes requests on into this memory: it stays.
+  if (RemoveFeeder()) platform::StayResident(code);
   platform::Terminate(code);
 }

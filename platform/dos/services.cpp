@@ -283,6 +283,14 @@ MAVO_RESIDENT uint8_t GetReturnCode() {
   return static_cast<uint8_t>(ax);
 }
 
+MAVO_RESIDENT void StayResident(uint8_t return_code) {
+  asm volatile("movw $_resident_paragraphs, %%dx\n\tint $0x21"
+               :
+               : "a"(static_cast<uint16_t>(0x3100 | return_code))
+               : "memory", "edx");
+  __builtin_unreachable();
+}
+
 MAVO_RESIDENT void Terminate(uint8_t return_code) {
   asm volatile("int $0x21" : : "a"(static_cast<uint16_t>(0x4C00 | return_code)) : "memory");
   __builtin_unreachable();

@@ -46,6 +46,17 @@ void InstallKeyboardHandler(platform::FarPointer address, KeyboardHandler handle
 void KeyArrivesAfter(uint64_t request_count, uint16_t key);
 // Requests of the keyboard service since Reset.
 uint64_t KeyboardRequests();
+// DOS function 0Ch's flush as a child calls it, the way FreeDOS does it:
+// checks and reads through the keyboard service until a check reports no
+// key. With the feeder's interrupt 21h entry current it goes through the
+// entry, which leaves the flush out.
+void FlushKeyboard();
+// What the feeder's entries do when the keys run out: each hook that is
+// still the current handler of its vector (16h, 21h) goes out, and its bit
+// of HooksIn with it; returns HooksIn. A child's DOS calls do not go
+// through the interrupt 21h vector here: the hook is only put in and taken
+// out.
+uint8_t TakeHooksOut();
 
 // ---------------------------------------------------------------------------
 // Drives and files (platform/sim/files.cpp): which drives exist and their

@@ -212,6 +212,7 @@ void Reset(const Config& config) {
   scramble_state = ScrambleSeed();
   m.resident_only = false;
   m.resident_entered = false;
+  m.stayed_resident = false;
   m.child_depth = 0;
   m.ClearWritten();
   m.ClearProbes();

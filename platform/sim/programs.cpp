@@ -21,6 +21,19 @@ std::vector<uint8_t> Bytes(const uint8_t* at, size_t count) { return std::vector
 
 Programs& programs() { return the_programs; }
 
+uint8_t TakeHooksOut() {
+  Machine& m = machine();
+  if (platform::SameFarPointer(m.Vector(0x16), platform::FeederEntryAddress())) {
+    m.SetVector(0x16, PreviousHandler);
+    HooksIn &= static_cast<uint8_t>(~kKeyboardHookIn);
+  }
+  if (platform::SameFarPointer(m.Vector(0x21), platform::DosEntryAddress())) {
+    m.SetVector(0x21, PreviousDosHandler);
+    HooksIn &= static_cast<uint8_t>(~kDosHookIn);
+  }
+  return HooksIn;
+}
+
 namespace {
 void AddFileFor(const std::string& full) {
   if (full.size() < 3 || files().IsFile(full)) return;
@@ -112,6 +125,27 @@ uint8_t GetReturnCode() {
 
 FarPointer FeederEntryAddress() { return FarPointer{0x0200, sim::machine().program_psp}; }
 FarPointer BreakEntryAddress() { return FarPointer{0x0210, sim::machine().program_psp}; }
+FarPointer DosEntryAddress() { return FarPointer{0x0230, sim::machine().program_psp}; }
+
+void PutFeederIn() {
+  sim::CountResidentCall();
+  sim::Machine& m = sim::machine();
+  m.SetVector(0x23, BreakEntryAddress());
+  m.SetVector(0x24, CriticalErrorEntryAddress());
+  m.SetVector(0x21, DosEntryAddress());
+  m.SetVector(0x16, FeederEntryAddress());
+}
+
+void TakeFeederOut() {
+  sim::CountResidentCall();
+  if (HooksIn != 0) sim::TakeHooksOut();
+}
+
+void StayResident(uint8_t return_code) {
+  sim::CountResidentCall();
+  sim::machine().stayed_resident = true;
+  throw sim::Terminated{return_code};
+}
 FarPointer CriticalErrorEntryAddress() { return FarPointer{0x0220, sim::machine().program_psp}; }
 
 }  // namespace platform

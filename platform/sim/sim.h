@@ -75,6 +75,8 @@ class Machine : public Memory, public BootLayout, public Probes {
   // Set once the program has gone on in its resident part (SENDKEY), with
   // the block shrunk or not.
   bool resident_entered = false;
+  // Set when the program ended with function 31h, keeping its block.
+  bool stayed_resident = false;
   int child_depth = 0;
   uint16_t environment_at_shrink = 0;
   static constexpr uint8_t kPoison = 0xF4;
