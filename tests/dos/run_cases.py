@@ -13,6 +13,11 @@ A case is a folder cases/<name>/ holding:
               30), screen=on|off (default off; on dumps the 80x25 text screen
               right after RUN.BAT returns, for the `screen` file),
               drive_d=on|off (default off; on gives an empty drive D:),
+              dosprogs=on|off (default off; on copies the real DOS
+              programs of DOSPROGS.IMG's folder FREEDOS onto C:\\, the
+              image that MAVO_DOSPROGS_IMAGE names, else
+              ../shared/dosprogs/DOSPROGS.IMG beside the repository; the
+              case is left out without it),
               dos=<dos>: <reason> (the case runs on that DOS only, dosbox
               or freedos; the reason is required and is reported whenever
               the case is left out on the other DOS),
@@ -88,6 +93,7 @@ import concurrent.futures
 import os
 import re
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -106,8 +112,8 @@ class CaseError(Exception):
 
 
 def read_config(case_dir):
-    config = {'ems': True, 'timeout': 30.0, 'screen': False, 'drive_d': False, 'dos': None, 'why': '',
-              'drive_b': None, 'presses': []}
+    config = {'ems': True, 'timeout': 30.0, 'screen': False, 'drive_d': False, 'dosprogs': False, 'dos': None,
+              'why': '', 'drive_b': None, 'presses': []}
     path = os.path.join(case_dir, 'case.cfg')
     if not os.path.exists(path):
         return config
@@ -118,7 +124,7 @@ def read_config(case_dir):
                 continue
             key, sep, value = (part.strip() for part in line.partition('='))
             onoff = {'on': True, 'off': False}
-            if sep and key in ('ems', 'screen', 'drive_d') and value in onoff:
+            if sep and key in ('ems', 'screen', 'drive_d', 'dosprogs') and value in onoff:
                 config[key] = onoff[value]
             elif sep and key == 'dos':
                 dos, colon, why = (part.strip() for part in value.partition(':'))
@@ -320,11 +326,32 @@ def check_screen(path, screen, failures):
 NAMES = machines.NAMES
 
 
+def dosprogs_image():
+    """The image of real DOS programs: MAVO_DOSPROGS_IMAGE, else the shared
+    one beside the repository."""
+    named = os.environ.get('MAVO_DOSPROGS_IMAGE')
+    return os.path.abspath(named or os.path.join(HERE, '..', '..', '..', 'shared', 'dosprogs', 'DOSPROGS.IMG'))
+
+
+def copy_dosprogs(drive):
+    """Copies the programs of the image's folder FREEDOS onto the drive."""
+    result = subprocess.run(['mcopy', '-n', '-o', '-i', dosprogs_image(), '::FREEDOS/*', drive + '/'],
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                            env=dict(os.environ, MTOOLS_NO_VFAT='1', MTOOLS_SKIP_CHECK='1'))
+    if result.returncode != 0:
+        raise CaseError('the real DOS programs could not be copied from %s: %s'
+                        % (dosprogs_image(), result.stdout.decode(errors='replace').strip()))
+
+
 def left_out(name, dos, options):
     """Why the case does not run on the DOS, or ''."""
     config = read_config(os.path.join(options.cases, name))
     if config['dos'] and config['dos'] != dos:
         return 'for %s only: %s' % (NAMES[config['dos']], config['why'])
+    if config['dosprogs'] and not os.path.exists(dosprogs_image()):
+        return 'needs the real DOS programs of %s (MAVO_DOSPROGS_IMAGE)' % dosprogs_image()
+    if config['dosprogs'] and not shutil.which('mcopy'):
+        return 'needs mcopy (mtools) to copy the real DOS programs'
     return ''
 
 
@@ -349,6 +376,8 @@ def run_case(name, dos, options):
                                    files if os.path.isdir(files) else None)
         except ValueError as error:
             raise CaseError(str(error))
+        if config['dosprogs']:
+            copy_dosprogs(drive)
         with open(os.path.join(case_dir, 'RUN.BAT'), 'rb') as f:
             batch = machines.crlf(f.read())
         with open(os.path.join(drive, 'RUN.BAT'), 'wb') as f:
