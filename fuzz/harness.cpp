@@ -174,6 +174,7 @@ Before Capture(const std::string& tail) {
   before.own_bytes = BlockBytes(m.program_environment);
   before.own = EntriesOf(before.own_bytes);
   before.keyboard = m.Vector(0x16);
+  before.dos = m.Vector(0x21);
   return before;
 }
 
@@ -207,6 +208,8 @@ void Check(const sim::RunResult& result, const Before& before) {
     Fail(before, "the cursor was left outside the screen");
   if (!platform::SameFarPointer(m.Vector(0x16), before.keyboard))
     Fail(before, "the keyboard vector was not restored");
+  if (!platform::SameFarPointer(m.Vector(0x21), before.dos)) Fail(before, "the DOS vector was not restored");
+  if (m.stayed_resident) Fail(before, "the program stayed resident");
 
   std::vector<std::string> arguments = Arguments(before.tail);
   std::vector<uint8_t> master_bytes = BlockBytes(m.master_segment);

@@ -198,8 +198,9 @@ _ZN8platform13TakeFeederOutEv:
 
 # Interrupt 21h while the feeder is in (platform.h names what it does). No
 # DOS function reads the flags it is called with, so the dispatch may change
-# them. The check goes through the keyboard vector, as a reader's own would;
-# the read of 06h goes to DOS through dos_pass_call, which keeps the
+# them. The check goes through the keyboard vector, as a reader's own would,
+# keeping every register (a handler behind the feeder may change any); the
+# read of 06h goes to DOS through dos_pass_call, which keeps the
 # caller's registers, since a resident program behind it may change what
 # DOS does not return. The answers return with the flags they set and
 # interrupts enabled, as the feeder's check does. 0Ch goes on as the read
@@ -216,10 +217,14 @@ dos_entry:
     cmpb $0xFF, %dl
     je 10f
 9:  ljmp *%cs:PreviousDosHandler
-10: pushw %ax
+10: pushal
+    pushw %fs
+    pushw %gs
     movb $0x01, %ah
     int $0x16
-    popw %ax
+    popw %gs
+    popw %fs
+    popal
     movb $0, %al
     jz 14f
     decb %al
@@ -228,7 +233,8 @@ dos_entry:
     movb $0x07, %ah
     callw dos_pass_call
     decb %ah
-14: lret $2
+14: sti
+    lret $2
 12: cmpb $0x01, %al
     je 15f
     cmpb $0x06, %al

@@ -30,7 +30,13 @@ echo getlong>> MARKS.TXT
 set OLDPATH=%PATH%
 set PATH=C:\DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD;C:\EEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEE\FFFFFFFFFFFFFFFFFFFF;;C:\
 MAVO sendkey x PPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPP > NUL
-call EL.BAT longpath
+rem Nothing ran (no program, and a command too long for the interpreter):
+rem exit code 252.
+if errorlevel 253 goto longpath_wrong
+if errorlevel 252 goto longpath_right
+:longpath_wrong
+echo longpath>> C:\ERRLEVEL.TXT
+:longpath_right
 echo longpath>> MARKS.TXT
 set PATH=%OLDPATH%
 set OLDPATH=
@@ -51,5 +57,6 @@ MAVO x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x
 call EL.BAT many
 echo many>> MARKS.TXT
 rem The 63 arguments fill the longest tail DOS passes.
-TAIL x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x > NUL
+TAIL x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x
+ > NUL
 copy TAIL.BIN MANYTAIL.BIN > NUL
