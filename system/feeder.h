@@ -1,5 +1,7 @@
 // The keystroke feeder: while a child program runs, it answers the keyboard
-// service's read and check requests from a key string.
+// service's read and check requests from a key string, and stands in front
+// of DOS for the questions "is a key waiting?" and the flush, so that DOS
+// answers them from the key string too (the platform's interrupt 21h entry).
 #ifndef MAVO_SYSTEM_FEEDER_H
 #define MAVO_SYSTEM_FEEDER_H
 

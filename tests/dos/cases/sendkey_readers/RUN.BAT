@@ -27,6 +27,12 @@ MAVO sendkey a\7181 KREAD 116 2 B10.BIN
 call EL.BAT b10
 MAVO sendkey a\300b KREAD 117 2 B11.BIN
 call EL.BAT b11
+rem HOLD run by SENDKEY takes the fed key for a key press and ends at once
+rem (within a second and a half, ticks of 18.2 a second), leaving it unread.
+TICKS
+MAVO sendkey x MAVO.COM hold 5
+call EL.BAT hold
+TICKS 0 27 > HOLD.TXT
 SNAP C SNAP.DAT > SNAP.TXT
 rem Once the keys have run out, DOS's own answers again: a key typed
 rem before is the one that 0Bh then 08h read.
