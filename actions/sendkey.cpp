@@ -18,8 +18,8 @@ void SendKeyAction() {
   }
   end[0] = '\r';
   end[1] = 0;
-  // Runs the program with the feeder in front of the keyboard and ends the
-  // program; only a drive name comes back.
+  // Runs the program with the feeder in front of the keyboard and ends with
+  // its return code; only a drive name comes back, and that ends with 0.
   RunProgram(Argument(2), Argument(1));
   ExitProgram();
 }

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <set>
 
+#include "front/exit.h"
+
 namespace fuzz {
 
 namespace {
@@ -200,6 +202,7 @@ Before Capture(const std::string& tail) {
   before.own_bytes = BlockBytes(m.program_environment);
   before.own = EntriesOf(before.own_bytes);
   before.keyboard = m.Vector(0x16);
+  before.dos = m.Vector(0x21);
   return before;
 }
 
@@ -211,6 +214,15 @@ void Check(const sim::RunResult& result, const Before& before) {
   std::vector<std::string> arguments = Arguments(before.tail);
   if (!ExitCodeFits(arguments, result.exit_code))
     Fail(before, "exit code " + std::to_string(result.exit_code) + ", which this action never ends with");
+  // SENDKEY's resident part ends with the return code of the program it
+  // ran (every child of the fuzzers ends with 0), or with its own code when
+  // none ran.
+  if (m.resident_entered) {
+    bool ran = false;
+    for (const sim::Execution& e : sim::programs().executions) ran = ran || e.ran;
+    uint8_t expected = ran ? 0 : kNoProgramExitCode;
+    if (result.exit_code != expected) Fail(before, "exit code " + std::to_string(result.exit_code));
+  }
   if (!m.outside_resident.empty())
     Fail(before, "after the shrink to the resident part, code outside it ran (" + m.outside_resident[0] + ")");
   if (m.resident_only && m.BlockSize(m.program_psp) != m.resident_paragraphs)
@@ -229,6 +241,8 @@ void Check(const sim::RunResult& result, const Before& before) {
     Fail(before, "the cursor was left outside the screen");
   if (!platform::SameFarPointer(m.Vector(0x16), before.keyboard))
     Fail(before, "the keyboard vector was not restored");
+  if (!platform::SameFarPointer(m.Vector(0x21), before.dos)) Fail(before, "the DOS vector was not restored");
+  if (m.stayed_resident) Fail(before, "the program stayed resident");
 
   std::vector<uint8_t> master_bytes = BlockBytes(m.master_segment);
   if (master_bytes != before.master_bytes) {

@@ -1,11 +1,12 @@
 // What every fuzzer checks after a whole run of the program in the simulated
-// DOS: it ended through termination within the run's bound of platform
-// calls, with an exit code that its action can end with (0, GETKEY's
-// answer, or the code of one of its failures), it wrote no memory it does not own, it made no
+// DOS: it ended through termination (not staying resident) within the run's
+// bound of platform calls, with an exit code that its action can end with
+// (0, GETKEY's answer, SENDKEY's child's, or the code of one of its
+// failures), it wrote no memory it does not own, it made no
 // expanded-memory call without a manager, the environment blocks (own, the
-// first and the calling interpreter's) are well formed, the keyboard vector
-// is what it was, and no variable changed but those the action sets or
-// removes.
+// first and the calling interpreter's) are well formed, the keyboard and DOS
+// vectors are what they were, and no variable changed but those the action
+// sets or removes.
 #ifndef MAVO_FUZZ_HARNESS_H
 #define MAVO_FUZZ_HARNESS_H
 
@@ -33,6 +34,7 @@ struct Before {
   std::vector<uint8_t> own_bytes;
   uint16_t own_segment = 0;
   platform::FarPointer keyboard = {0, 0};
+  platform::FarPointer dos = {0, 0};
 };
 
 // Takes what the run must not disturb; call it after Reset, before Run.

@@ -157,8 +157,15 @@ uint16_t ReadHandle(uint16_t handle, void* buffer, uint16_t count);
 // path with the 14-byte parameter block; true when it was loaded and ran.
 // The implementation keeps the program's stack and data segment across it.
 bool ExecuteProgram(const char* path, const void* parameter_block);
+// 4Dh: the return code of the program that ended last (AL; the way it
+// ended, in AH, is not read).
+uint8_t GetReturnCode();
 
 [[noreturn]] void Terminate(uint8_t return_code);  // 4Ch
+
+// 31h: ends the program and keeps the prefix and the resident part in
+// memory, for a handler that still passes requests on into it.
+[[noreturn]] void StayResident(uint8_t return_code);
 
 // 4Eh / 4Fh: file search into the current disk transfer area; true on a match.
 bool FindFirstFile(const char* pattern, uint16_t attributes);
@@ -220,6 +227,41 @@ FarPointer FeederEntryAddress();
 FarPointer BreakEntryAddress();
 FarPointer CriticalErrorEntryAddress();
 
+// The far address of the feeder's interrupt 21h entry, which stands in front
+// of DOS while the feeder is in, so that the keys reach the programs that ask
+// DOS whether a key waits (some DOSes answer that from the BIOS's buffer,
+// without the keyboard service). It serves three functions and passes every
+// other one on to PreviousDosHandler untouched:
+//   0Bh         AL = FFh when the keyboard service's check reports a key,
+//               else 00h;
+//   06h, DL=FFh with a key reported, DOS's 07h reads it (DOS keeps the
+//               second byte of an extended key for the next call, as 06h
+//               does) and the zero flag is clear; else AL = 0, zero flag
+//               set;
+//   0Ch         the read function in AL goes on without the flush (01h,
+//               06h, 07h, 08h or 0Ah, served as above or by DOS; any other
+//               AL gives AL = 0): while keys are fed, a flush takes neither
+//               them nor the keys typed meanwhile, which a DOS that flushes
+//               through the keyboard service would all throw away.
+// Every register but AL comes back as the caller gave it.
+FarPointer DosEntryAddress();
+
+// 25h for each of the feeder's entries: the Ctrl-C entry (23h) and the
+// critical-error entry (24h) first, then the interrupt 21h entry, and the
+// keyboard entry (16h) last.
+void PutFeederIn();
+
+// Takes each hook out that is still the current handler of its vector:
+// interrupt 16h back to PreviousHandler, interrupt 21h back to
+// PreviousDosHandler, with interrupts off and without DOS, as the entries do
+// when the keys run out, on a Ctrl-C and on a critical error. Each hook
+// taken out clears its bit in HooksIn: a bit left set is a hook with another
+// handler in front of it, which may pass requests on into it. Before the
+// feeder went in (HooksIn 0) nothing is taken out: a vector that names an
+// entry then comes from another run at the same address, with no way back
+// known.
+void TakeFeederOut();
+
 // ---------------------------------------------------------------------------
 // The expanded-memory manager (interrupt 67h).
 
@@ -262,5 +304,14 @@ extern "C" MAVO_ASM_INTERFACE uint32_t FeederAnswer(uint8_t function);
 // The keyboard handler that was current when the feeder went in; 0000:0000
 // until then. The feeder's interrupt entry jumps through it.
 extern "C" platform::FarPointer PreviousHandler;
+
+// The interrupt 21h handler that was current when the feeder went in; the
+// feeder's interrupt 21h entry jumps through it.
+extern "C" platform::FarPointer PreviousDosHandler;
+
+// The hooks that are in: kKeyboardHookIn and kDosHookIn, set when the
+// feeder goes in and cleared one by one as the hooks are taken out.
+enum : uint8_t { kKeyboardHookIn = 1, kDosHookIn = 2 };
+extern "C" uint8_t HooksIn;
 
 #endif  // MAVO_PLATFORM_PLATFORM_H

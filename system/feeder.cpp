@@ -8,17 +8,16 @@ MAVO_RESIDENT_STATE uint8_t PauseCounter;
 
 extern "C" {
 MAVO_RESIDENT_STATE platform::FarPointer PreviousHandler;
+MAVO_RESIDENT_STATE platform::FarPointer PreviousDosHandler;
+MAVO_RESIDENT_STATE uint8_t HooksIn;
 }
 
 namespace {
 
 const uint8_t kKeyboardInterrupt = 0x16;
+const uint8_t kDosInterrupt = 0x21;
 // The value of a backslash-number token that stands for a pause, not a key.
 const uint16_t kPause = 300;
-
-MAVO_RESIDENT platform::FarPointer KeyboardVector() { return platform::GetInterruptVector(kKeyboardInterrupt); }
-
-MAVO_RESIDENT bool FeederIsCurrent() { return platform::SameFarPointer(KeyboardVector(), platform::FeederEntryAddress()); }
 
 }  // namespace
 
@@ -40,26 +39,26 @@ __attribute__((noinline)) MAVO_RESIDENT uint16_t KeyToken(const char* text, cons
 }
 
 MAVO_RESIDENT void InstallFeeder(const char* keys) {
-  platform::FarPointer current = KeyboardVector();
+  platform::FarPointer current = platform::GetInterruptVector(kKeyboardInterrupt);
   if (platform::SameFarPointer(current, platform::FeederEntryAddress())) return;
-  // The string and the way back are in place before the vector changes.
+  // The string and the ways back are in place before the vectors change.
   PreviousHandler = current;
+  PreviousDosHandler = platform::GetInterruptVector(kDosInterrupt);
   KeyString = keys;
   KeyPosition = 0;
   PauseCounter = 0;
+  HooksIn = kKeyboardHookIn | kDosHookIn;
   // However DOS ends the program from here on (a Ctrl-C it acts on during
-  // one of the program's own calls, a critical error answered Abort), these
-  // two take the feeder out first. They go in before it; DOS puts them back
-  // from the prefix when the program ends.
-  platform::SetInterruptVector(0x23, platform::BreakEntryAddress());
-  platform::SetInterruptVector(0x24, platform::CriticalErrorEntryAddress());
-  platform::SetInterruptVector(kKeyboardInterrupt, platform::FeederEntryAddress());
+  // one of the program's own calls, a critical error answered Abort), the
+  // Ctrl-C and critical-error entries take the hooks out first. They go in
+  // before the hooks; DOS puts them back from the prefix when the program
+  // ends.
+  platform::PutFeederIn();
 }
 
-MAVO_RESIDENT void RemoveFeeder() {
-  if (!FeederIsCurrent()) return;
-  if (PreviousHandler.offset == 0 && PreviousHandler.segment == 0) return;
-  platform::SetInterruptVector(kKeyboardInterrupt, PreviousHandler);
+MAVO_RESIDENT bool RemoveFeeder() {
+  platform::TakeFeederOut();
+  return HooksIn != 0;
 }
 
 // A read (function bit 0 clear) never waits: it steps over pauses and takes

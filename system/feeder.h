@@ -1,5 +1,7 @@
 // The keystroke feeder: while a child program runs, it answers the keyboard
-// service's read and check requests from a key string.
+// service's read and check requests from a key string, and stands in front
+// of DOS for the questions "is a key waiting?" and the flush, so that DOS
+// answers them from the key string too (the platform's interrupt 21h entry).
 #ifndef MAVO_SYSTEM_FEEDER_H
 #define MAVO_SYSTEM_FEEDER_H
 
@@ -16,12 +18,14 @@ extern const char* KeyString;
 extern uint16_t KeyPosition;
 extern uint8_t PauseCounter;
 
-// Puts the feeder in front of the keyboard service with the keys text, which
-// must stay in place while the feeder is in; does nothing when the feeder is
-// already the current handler.
+// Puts the feeder in front of the keyboard service and of DOS with the keys
+// text, which must stay in place while the feeder is in; does nothing when
+// the feeder is already the current keyboard handler.
 void InstallFeeder(const char* keys);
-// Takes the feeder out if it is still the current keyboard handler.
-void RemoveFeeder();
+// Takes each of the feeder's hooks out that is still the current handler of
+// its vector. True when a hook stays behind another handler, which may pass
+// requests on into it: the memory must then stay.
+bool RemoveFeeder();
 
 // The key code of the key notation's token that begins at the text (not at
 // its closing NUL), and in *next the place just after it. A character is

@@ -1,6 +1,7 @@
 #include "system/runner.h"
 
 #include "env/variable.h"
+#include "front/exit.h"
 #include "platform/platform.h"
 #include "system/feeder.h"
 #include "text/text.h"
@@ -207,23 +208,31 @@ void ParseTailFcbs(const char* text) {
 // Runs while only the resident part is left: the feeder goes in, the
 // candidates are tried in their order until one runs, then the interpreter;
 // a candidate that exists but does not load (a damaged file, too little
-// memory) is passed over. Then the feeder goes out and the program ends.
+// memory) is passed over. Then the feeder goes out and the program ends with
+// the return code of the program that ran, or kNoProgramExitCode when none
+// did.
 extern "C" MAVO_RESIDENT void ResidentRun() {
   LaunchData& launch = Launch;
   InstallFeeder(launch.keys);
   const char* candidate = launch.candidates;
+  uint8_t code = kNoProgramExitCode;
   for (;;) {
-    if (*candidate == 0) {
-      if (launch.interpreter_path[0] != 0) {
-        launch.block.tail = platform::FarAddress(launch.interpreter_tail);
-        platform::ExecuteProgram(launch.interpreter_path, &launch.block);
-      }
+    const char* path = candidate;
+    if (*path == 0) {
+      if (launch.interpreter_path[0] == 0) break;
+      launch.block.tail = platform::FarAddress(launch.interpreter_tail);
+      path = launch.interpreter_path;
+    }
+    if (platform::ExecuteProgram(path, &launch.block)) {
+      code = platform::GetReturnCode();
       break;
     }
-    if (platform::ExecuteProgram(candidate, &launch.block)) break;
+    if (*candidate == 0) break;
     while (*candidate++ != 0) {
     }
   }
-  RemoveFeeder();
-  platform::Terminate(0);
+  // A handler that went in front of a hook (a resident program the child
+  // left) still passes requests on into this memory: it stays.
+  if (RemoveFeeder()) platform::StayResident(code);
+  platform::Terminate(code);
 }

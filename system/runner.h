@@ -67,8 +67,10 @@ struct LaunchData {
 extern LaunchData Launch;
 extern LaunchData& LaunchDraft;
 
-// Runs the program with the keys fed to it and ends the program (or, for a
-// name such as "d:", selects the drive and returns). The caller has put the
+// Runs the program with the keys fed to it and ends the program with the
+// program's return code, or with kNoProgramExitCode when neither a candidate
+// nor the interpreter ran (or, for a name such as "d:", selects the drive
+// and returns). The caller has put the
 // tail text, which holds a CR and ends with a NUL, into the draft behind the
 // count byte; trailing blanks before the CR become CRs, and the count of the
 // bytes before them goes in front.

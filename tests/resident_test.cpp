@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "front/exit.h"
 #include "platform/sim/sim.h"
 #include "system/feeder.h"
 
@@ -29,10 +30,11 @@ std::vector<std::string> Tried() {
 }
 
 // What every run must show: the block shrank, nothing outside the resident
-// part ran afterwards, the feeder is out and the exit code is 0.
-void ExpectResidentRun(const sim::RunResult& r, const char* what) {
+// part ran afterwards, the feeder is out and the exit code is the child's
+// (0 unless said).
+void ExpectResidentRun(const sim::RunResult& r, const char* what, uint8_t code = 0) {
   EXPECT_TRUE(r.terminated) << what;
-  EXPECT_EQ(r.exit_code, 0) << what;
+  EXPECT_EQ(r.exit_code, code) << what;
   EXPECT_TRUE(M().resident_only) << what << ": the block did not shrink";
   EXPECT_EQ(M().outside_resident, std::vector<std::string>{}) << what;
   EXPECT_TRUE(BiosIn()) << what;
@@ -68,15 +70,17 @@ TEST(ResidentTest, EveryWayThroughTheCandidatesStaysInTheResidentPart) {
     std::vector<const char*> damaged, programs;
     const char* tail;
     std::vector<std::string> tries;
+    uint8_t code;  // the program that runs ends with it; SENDKEY too
   };
   const Case cases[] = {
-      {"a child that ends before it reads every key", {}, {"C:\\PROG.COM"}, " sendkey abc prog", {"prog.com"}},
+      {"a child that ends before it reads every key", {}, {"C:\\PROG.COM"}, " sendkey abc prog", {"prog.com"}, 0},
       {"a failing first candidate, a working second", {"C:\\PROG.COM"}, {"C:\\PROG.EXE"}, " sendkey k prog",
-       {"prog.com", "prog.exe"}},
+       {"prog.com", "prog.exe"}, 5},
       {"a damaged .EXE before a good .COM", {"C:\\DOS\\PROG.EXE"}, {"C:\\UTIL\\PROG.COM"}, " sendkey k prog",
-       {"C:\\DOS\\prog.exe", "C:\\UTIL\\prog.com"}},
-      {"the interpreter fallback", {}, {"C:\\COMMAND.COM"}, " sendkey k mybatch x", {"C:\\COMMAND.COM"}},
-      {"nothing that runs at all", {"C:\\PROG.COM"}, {}, " sendkey k prog", {"prog.com", "C:\\COMMAND.COM"}},
+       {"C:\\DOS\\prog.exe", "C:\\UTIL\\prog.com"}, 255},
+      {"the interpreter fallback", {}, {"C:\\COMMAND.COM"}, " sendkey k mybatch x", {"C:\\COMMAND.COM"}, 9},
+      {"nothing that runs at all", {"C:\\PROG.COM"}, {}, " sendkey k prog", {"prog.com", "C:\\COMMAND.COM"},
+       kNoProgramExitCode},
   };
   for (const Case& c : cases) {
     sim::Config config = sim::WithTail(c.tail);
@@ -84,9 +88,9 @@ TEST(ResidentTest, EveryWayThroughTheCandidatesStaysInTheResidentPart) {
     sim::Reset(config);
     for (const char* path : c.damaged) sim::programs().AddDamaged(path);
     for (const char* path : c.programs)
-      sim::programs().Add(path, [](const sim::Execution&) { sim::KeyboardService(0x00); });
+      sim::programs().Add(path, [](const sim::Execution&) { sim::KeyboardService(0x00); }, c.code);
     sim::RunResult r = sim::Run();
-    ExpectResidentRun(r, c.what);
+    ExpectResidentRun(r, c.what, c.code);
     EXPECT_EQ(Tried(), c.tries) << c.what;
   }
 }

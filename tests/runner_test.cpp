@@ -54,14 +54,14 @@ Paths Searched() { return sim::files().searched; }
 std::string TailOf(const sim::Execution& e) { return std::string(e.tail.begin(), e.tail.end()); }
 
 // Runs the name with the tail text; true when the program ended (a drive
-// name comes back instead).
+// name comes back instead), with whatever exit code (the SENDKEY tests
+// look at it).
 bool RunWith(const char* name, const std::string& text, const char* keys = "k") {
   Tail tail(text);
   try {
     CopyText(LaunchDraft.tail + 1, tail.text());
     RunProgram(name, keys);
-  } catch (const sim::Terminated& end) {
-    EXPECT_EQ(end.code, 0);
+  } catch (const sim::Terminated&) {
     return true;
   }
   return false;

@@ -9,6 +9,7 @@
 extern "C" {
 MAVO_RESIDENT_STATE uint32_t exec_saved_esp;
 void feeder_entry();
+void dos_entry();
 void break_entry();
 void critical_entry();
 // The answers to a critical error that DOS allows (bits 3 to 5 of AH as
@@ -22,7 +23,7 @@ MAVO_RESIDENT_STATE uint8_t critical_allowed;
 // bytes deep on both DOSes, with and without a resident program that takes
 // 256 bytes of its callers' stacks (tests/dos/stack_depth.py checks it with
 // a margin of 64).
-enum { kFeederStackBytes = 128 };
+enum { kFeederStackBytes = 104 };
 MAVO_RESIDENT_STATE uint8_t feeder_stack[kFeederStackBytes] __attribute__((aligned(4)));
 MAVO_RESIDENT_STATE uint16_t feeder_saved_stack[3];
 // The compiled part's result, read again once the caller's registers are
@@ -30,7 +31,7 @@ MAVO_RESIDENT_STATE uint16_t feeder_saved_stack[3];
 // and kFeederOut (4).
 MAVO_RESIDENT_STATE uint32_t feeder_result;
 }
-static_assert(kFeederStackBytes == 128, "the entry sets the stack pointer to the end of 128 bytes");
+static_assert(kFeederStackBytes == 104, "the entry sets the stack pointer to the end of 104 bytes");
 static_assert(kFeederKey == 0x10000 && kFeederPassOn == 0x20000 && kFeederOut == 0x40000,
               "the entry tests these bits");
 
@@ -67,6 +68,8 @@ MAVO_RESIDENT bool ExecuteProgram(const char* path, const void* parameter_block)
 MAVO_RESIDENT FarPointer FeederEntryAddress() {
   return FarAddress(reinterpret_cast<const void*>(&feeder_entry));
 }
+
+MAVO_RESIDENT FarPointer DosEntryAddress() { return FarAddress(reinterpret_cast<const void*>(&dos_entry)); }
 
 MAVO_RESIDENT FarPointer BreakEntryAddress() { return FarAddress(reinterpret_cast<const void*>(&break_entry)); }
 
@@ -107,7 +110,7 @@ feeder_entry:
     movw %bx, %ds
     movw %bx, %es
     movw %bx, %ss
-    movl $feeder_stack+128, %esp
+    movl $feeder_stack+104, %esp
     cld
     movb %ah, %al
     calll FeederAnswer
@@ -135,28 +138,137 @@ feeder_entry:
 5:  popfw
     ljmp *%cs:PreviousHandler
 
-# Takes the feeder out of the keyboard vector when it is the current
-# handler, writing the vector table itself with interrupts off: it serves
+# Takes each hook out whose vector still points to it (interrupt 16h back
+# to PreviousHandler, 21h back to PreviousDosHandler) and clears its bit in
+# HooksIn, writing the vector table itself with interrupts off: it serves
 # the interrupt entries, which DOS or the BIOS may have called, so DOS is
 # not called. Keeps every register and the flags.
+.macro take_out vector, entry, previous, bit
+    cmpw $\entry, \vector*4
+    jne 1f
+    movw %cs, %ax
+    cmpw %ax, \vector*4+2
+    jne 1f
+    movl %cs:\previous, %eax
+    movl %eax, \vector*4
+    andb $~\bit, %cs:HooksIn
+1:
+.endm
 feeder_out:
     pushfw
     pushw %ds
-    pushw %ax
+    pushl %eax
     xorw %ax, %ax
     movw %ax, %ds
     cli
-    cmpw $feeder_entry, 0x16*4
-    jne 7f
-    movw %cs, %ax
-    cmpw %ax, 0x16*4+2
-    jne 7f
-    movw %cs:PreviousHandler, %ax
-    movw %ax, 0x16*4
-    movw %cs:PreviousHandler+2, %ax
-    movw %ax, 0x16*4+2
-7:  popw %ax
+    take_out 0x16, feeder_entry, PreviousHandler, 1
+    take_out 0x21, dos_entry, PreviousDosHandler, 2
+    popl %eax
     popw %ds
+    popfw
+    ret
+
+# Puts the entries into their vectors with DOS (function 25h, DS = CS as
+# the compiled code has it): the Ctrl-C and critical-error entries, then
+# DOS's, the keyboard's last. A 32-bit call from the compiled code.
+    .globl _ZN8platform11PutFeederInEv
+_ZN8platform11PutFeederInEv:
+    pushl %esi
+    movw $hook_table, %si
+1:  lodsw
+    xchgw %ax, %dx
+    lodsw
+    callw dos_call
+    cmpw $hook_table_end, %si
+    jb 1b
+    popl %esi
+    retl
+hook_table:
+    .word break_entry, 0x2523, critical_entry, 0x2524, dos_entry, 0x2521, feeder_entry, 0x2516
+hook_table_end:
+
+# The way in for the compiled code (a 32-bit call): nothing to take out
+# before the feeder went in.
+    .globl _ZN8platform13TakeFeederOutEv
+_ZN8platform13TakeFeederOutEv:
+    cmpb $0, HooksIn
+    je 3f
+    callw feeder_out
+3:  retl
+
+# Interrupt 21h while the feeder is in (platform.h names what it does). No
+# DOS function reads the flags it is called with, so the dispatch may change
+# them. The check goes through the keyboard vector, as a reader's own would,
+# keeping every register (a handler behind the feeder may change any); the
+# read of 06h goes to DOS through dos_pass_call, which keeps the
+# caller's registers, since a resident program behind it may change what
+# DOS does not return. The answers return with the flags they set and
+# interrupts enabled, as the feeder's check does. 0Ch goes on as the read
+# function in AL (01h, 06h, 07h, 08h, 0Ah) without the flush; any other AL
+# gets AL = 0, as DOS gives it.
+    .globl dos_entry
+dos_entry:
+    cmpb $0x0C, %ah
+    je 12f
+    cmpb $0x0B, %ah
+    je 10f
+    cmpb $0x06, %ah
+    jne 9f
+    cmpb $0xFF, %dl
+    je 10f
+9:  ljmp *%cs:PreviousDosHandler
+10: pushal
+    pushw %fs
+    pushw %gs
+    movb $0x01, %ah
+    int $0x16
+    popw %gs
+    popw %fs
+    popal
+    movb $0, %al
+    jz 14f
+    decb %al
+    cmpb $0x0B, %ah
+    je 14f
+    movb $0x07, %ah
+    callw dos_pass_call
+    decb %ah
+14: sti
+    lret $2
+12: cmpb $0x01, %al
+    je 15f
+    cmpb $0x06, %al
+    jb 16f
+    cmpb $0x08, %al
+    jbe 15f
+    cmpb $0x0A, %al
+    jne 16f
+15: movb %al, %ah
+    jmp dos_entry
+16: movb $0, %al
+    iret
+
+# Calls DOS behind the entry with the registers as they are; every register
+# but AL comes back as it was, and the flags too: the entry returns to its
+# caller with the flags it holds, and a resident program behind it may
+# leave any (the direction flag set, for one).
+dos_pass_call:
+    pushfw
+    pushal
+    pushw %ds
+    pushw %es
+    pushw %fs
+    pushw %gs
+    sti
+    pushfw
+    lcall *%cs:PreviousDosHandler
+    movw %sp, %bp
+    movb %al, 36(%bp)
+    popw %gs
+    popw %fs
+    popw %es
+    popw %ds
+    popal
     popfw
     ret
 
@@ -199,14 +311,19 @@ critical_answers:
     .code16gcc
 )");
 
-// The resident part's disk transfer area. The program's own lies in the
-// data that is given back, where the child is loaded, and DOS keeps using it
-// while the resident part runs: a resident program that searches for files
-// when a program is started (int 21h 4Bh) would write there. 44 bytes hold
-// what a search writes, an extended FCB (11h, 12h) or a 4Eh record.
-extern "C" {
-MAVO_RESIDENT_STATE uint8_t resident_transfer_area[44];
-}
+// The resident part's disk transfer area: the program's own prefix from 53h
+// to 7Eh, the unused bytes and the two FCBs that DOS filled at the start and
+// that nothing reads (the child's FCBs are the launch data's), so it costs
+// the resident part nothing. The program's own area lies in the data that
+// is given back, where the child is loaded, and DOS keeps using it while the
+// resident part runs: a resident program that searches for files when a
+// program is started (int 21h 4Bh) would write there. 44 bytes hold what a
+// search writes, an extended FCB (11h, 12h) or a 4Eh record, and end before
+// the command tail at 80h, which holds the keys (EXECDTA.COM in the case
+// sendkey_programs shows a search landing in MAVO's own memory, and the
+// keys cases show the tail intact).
+constexpr uint16_t kResidentTransferArea = 0x53;
+static_assert(kResidentTransferArea + 44 <= 0x80, "the transfer area reaches into the command tail");
 
 // The way into the resident part. The draft is copied into the resident
 // data first (it overlays code that is done with), then the resident stack
@@ -226,7 +343,7 @@ _ZN8platform13EnterResidentEPvPKvt:
     movw %dx, %si
     rep movsb
     movl $_resident_stack_top, %esp
-    movw $resident_transfer_area, %dx
+    movw $0x53, %dx                 # kResidentTransferArea
     movb $0x1A, %ah
     int $0x21
     movw $_resident_paragraphs, %bx

@@ -291,6 +291,20 @@ uint16_t ReadHandle(uint16_t handle, void* buffer, uint16_t count) {
   return ax;
 }
 
+MAVO_RESIDENT uint8_t GetReturnCode() {
+  uint16_t ax = 0x4D00;
+  Int21(ax);
+  return static_cast<uint8_t>(ax);
+}
+
+MAVO_RESIDENT void StayResident(uint8_t return_code) {
+  asm volatile("movw $_resident_paragraphs, %%dx\n\tint $0x21"
+               :
+               : "a"(static_cast<uint16_t>(0x3100 | return_code))
+               : "memory", "edx");
+  __builtin_unreachable();
+}
+
 MAVO_RESIDENT void Terminate(uint8_t return_code) {
   // Only AL needs the code: AH is set here, one byte shorter than an OR.
   asm volatile("movb $0x4C, %%ah\n\tint $0x21" : : "a"(return_code) : "memory");

@@ -46,6 +46,17 @@ void InstallKeyboardHandler(platform::FarPointer address, KeyboardHandler handle
 void KeyArrivesAfter(uint64_t request_count, uint16_t key);
 // Requests of the keyboard service since Reset.
 uint64_t KeyboardRequests();
+// DOS function 0Ch's flush as a child calls it, the way FreeDOS does it:
+// checks and reads through the keyboard service until a check reports no
+// key. With the feeder's interrupt 21h entry current it goes through the
+// entry, which leaves the flush out.
+void FlushKeyboard();
+// What the feeder's entries do when the keys run out: each hook that is
+// still the current handler of its vector (16h, 21h) goes out, and its bit
+// of HooksIn with it; returns HooksIn. A child's DOS calls do not go
+// through the interrupt 21h vector here: the hook is only put in and taken
+// out.
+uint8_t TakeHooksOut();
 
 // ---------------------------------------------------------------------------
 // Drives and files (platform/sim/files.cpp): which drives exist and their
@@ -158,12 +169,16 @@ class Programs {
   // A program at a full path ("C:\\DOS\\EDIT.COM"); without a child it runs
   // and ends at once. Its file appears in the file system too, when its drive
   // exists.
-  void Add(const std::string& path, Child child = nullptr);
+  // It ends with the return code, which function 4Dh then gives.
+  void Add(const std::string& path, Child child = nullptr, uint8_t return_code = 0);
   // A file with an executable header that DOS refuses to load: it is there
   // for the file search, and program execution fails for it.
   void AddDamaged(const std::string& path);
   // Every call of function 4Bh, in order, whether it ran or not.
   std::vector<Execution> executions;
+  // What function 4Dh gives: the return code of the program that ran last
+  // (0 before any).
+  uint8_t last_return_code = 0;
 };
 Programs& programs();
 

@@ -73,10 +73,9 @@ uint16_t KeyboardServiceAt(platform::FarPointer vector, uint8_t function, bool* 
       ++machine().handler_depth;
       uint32_t result = FeederAnswer(function);
       --machine().handler_depth;
-      // The entry takes the feeder out itself, without DOS, while it is
+      // The entry takes the hooks out itself, without DOS, each while it is
       // the current handler.
-      if ((result & kFeederOut) && platform::SameFarPointer(machine().Vector(0x16), platform::FeederEntryAddress()))
-        machine().SetVector(0x16, PreviousHandler);
+      if (result & kFeederOut) TakeHooksOut();
       if (!(result & kFeederPassOn)) {
         if ((function & 1) && zero_flag) *zero_flag = !(result & kFeederKey);
         return static_cast<uint16_t>(result);
@@ -97,6 +96,13 @@ uint16_t KeyboardService(uint8_t function, bool* zero_flag) {
     arriving_keys.erase(arriving_keys.begin());
   }
   return KeyboardServiceAt(machine().Vector(0x16), function, zero_flag);
+}
+
+void FlushKeyboard() {
+  // The feeder's interrupt 21h entry, in front of DOS, leaves the flush out.
+  if (platform::SameFarPointer(machine().Vector(0x21), platform::DosEntryAddress())) return;
+  bool none = false;
+  while (KeyboardService(0x01, &none), !none) KeyboardService(0x00);
 }
 
 void ReleaseKeyboard() {

@@ -211,6 +211,8 @@ void Reset(const Config& config) {
   if (resident_size) memcpy(__start_mavo_resident, fresh_resident.data(), resident_size);
   scramble_state = ScrambleSeed();
   m.resident_only = false;
+  m.resident_entered = false;
+  m.stayed_resident = false;
   m.child_depth = 0;
   m.ClearWritten();
   m.ClearProbes();
@@ -350,6 +352,7 @@ uint16_t ProgramParagraphs() { return machine().program_paragraphs; }
 void EnterResident(void* resident, const void* draft, uint16_t size) {
   sim::CountResidentCall();
   sim::Machine& m = machine();
+  m.resident_entered = true;
   uint16_t kept = m.BlockSize(m.program_psp);
   ++m.resize_calls;
   if (!m.fail_resize && !m.fail_resident_shrink && m.Resize(m.program_psp, m.resident_paragraphs)) {

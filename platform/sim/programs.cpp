@@ -12,6 +12,7 @@ namespace {
 
 Programs the_programs;
 std::map<std::string, Child> children;
+std::map<std::string, uint8_t> return_codes;
 std::set<std::string> damaged;
 
 std::vector<uint8_t> Bytes(const uint8_t* at, size_t count) { return std::vector<uint8_t>(at, at + count); }
@@ -19,6 +20,19 @@ std::vector<uint8_t> Bytes(const uint8_t* at, size_t count) { return std::vector
 }  // namespace
 
 Programs& programs() { return the_programs; }
+
+uint8_t TakeHooksOut() {
+  Machine& m = machine();
+  if (platform::SameFarPointer(m.Vector(0x16), platform::FeederEntryAddress())) {
+    m.SetVector(0x16, PreviousHandler);
+    HooksIn &= static_cast<uint8_t>(~kKeyboardHookIn);
+  }
+  if (platform::SameFarPointer(m.Vector(0x21), platform::DosEntryAddress())) {
+    m.SetVector(0x21, PreviousDosHandler);
+    HooksIn &= static_cast<uint8_t>(~kDosHookIn);
+  }
+  return HooksIn;
+}
 
 namespace {
 void AddFileFor(const std::string& full) {
@@ -31,9 +45,10 @@ void AddFileFor(const std::string& full) {
 }
 }  // namespace
 
-void Programs::Add(const std::string& path, Child child) {
+void Programs::Add(const std::string& path, Child child, uint8_t return_code) {
   std::string full = FullPath(path);
   children[full] = child ? std::move(child) : [](const Execution&) {};
+  return_codes[full] = return_code;
   damaged.erase(full);
   AddFileFor(full);
 }
@@ -48,12 +63,14 @@ void Programs::AddDamaged(const std::string& path) {
 void ResetPrograms() {
   the_programs = Programs();
   children.clear();
+  return_codes.clear();
   damaged.clear();
 }
 
 void ReleasePrograms() {
   the_programs = Programs();
   std::map<std::string, Child>().swap(children);
+  return_codes.clear();  // a map keeps no room once cleared
   damaged.clear();  // a set keeps no room once cleared
 }
 
@@ -96,12 +113,39 @@ bool ExecuteProgram(const char* path, const void* parameter_block) {
     ++m.child_depth;
     child->second(execution);
     --m.child_depth;
+    sim::programs().last_return_code = sim::return_codes[child->first];
   }
   return execution.ran;
 }
 
+uint8_t GetReturnCode() {
+  sim::CountResidentCall();
+  return sim::programs().last_return_code;
+}
+
 FarPointer FeederEntryAddress() { return FarPointer{0x0200, sim::machine().program_psp}; }
 FarPointer BreakEntryAddress() { return FarPointer{0x0210, sim::machine().program_psp}; }
+FarPointer DosEntryAddress() { return FarPointer{0x0230, sim::machine().program_psp}; }
+
+void PutFeederIn() {
+  sim::CountResidentCall();
+  sim::Machine& m = sim::machine();
+  m.SetVector(0x23, BreakEntryAddress());
+  m.SetVector(0x24, CriticalErrorEntryAddress());
+  m.SetVector(0x21, DosEntryAddress());
+  m.SetVector(0x16, FeederEntryAddress());
+}
+
+void TakeFeederOut() {
+  sim::CountResidentCall();
+  if (HooksIn != 0) sim::TakeHooksOut();
+}
+
+void StayResident(uint8_t return_code) {
+  sim::CountResidentCall();
+  sim::machine().stayed_resident = true;
+  throw sim::Terminated{return_code};
+}
 FarPointer CriticalErrorEntryAddress() { return FarPointer{0x0220, sim::machine().program_psp}; }
 
 }  // namespace platform

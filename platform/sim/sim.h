@@ -72,6 +72,11 @@ class Machine : public Memory, public BootLayout, public Probes {
   // paragraphs then hold the poison byte, the program's other globals too,
   // and calls from outside the resident part are recorded (Probes).
   bool resident_only = false;
+  // Set once the program has gone on in its resident part (SENDKEY), with
+  // the block shrunk or not.
+  bool resident_entered = false;
+  // Set when the program ended with function 31h, keeping its block.
+  bool stayed_resident = false;
   int child_depth = 0;
   uint16_t environment_at_shrink = 0;
   static constexpr uint8_t kPoison = 0xF4;

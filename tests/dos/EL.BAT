@@ -3,7 +3,7 @@ rem Records the label %1 and the exit code seen in C:\ERRLEVEL.TXT when the
 rem program that ran last ended with another exit code than %2 (0 when
 rem %2 is not given). The code is read as batch files read it, with an
 rem "if errorlevel" ladder from the top down; it tells apart the codes the
-rem cases expect (0, 1, 7, 251 to 255) and names any other "other". It uses
+rem cases expect (0, 1, 2, 7, 251 to 255) and names any other "other". It uses
 rem goto: DOSBox creates the target file of a redirected "if errorlevel"
 rem command even when the condition is false.
 if errorlevel 255 goto c255
@@ -13,7 +13,8 @@ if errorlevel 252 goto c252
 if errorlevel 251 goto c251
 if errorlevel 8 goto other
 if errorlevel 7 goto c7
-if errorlevel 2 goto other
+if errorlevel 3 goto other
+if errorlevel 2 goto c2
 if errorlevel 1 goto c1
 if "%2"=="" goto end
 if "%2"=="0" goto end
@@ -42,6 +43,10 @@ goto end
 :c7
 if "%2"=="7" goto end
 echo %1 7 >> C:\ERRLEVEL.TXT
+goto end
+:c2
+if "%2"=="2" goto end
+echo %1 2 >> C:\ERRLEVEL.TXT
 goto end
 :c1
 if "%2"=="1" goto end

@@ -297,6 +297,14 @@ class Picture(Folder):
              (2, 0, 0xDA, YELLOW, BLUE), (2, 5, 0xC4, YELLOW, BLUE), (5, 0, ord('W'), WHITE, RED),
              (10, 40, ord(' '), YELLOW, BLUE))
 
+    def test_keys_a_picture_and_a_cleared_screen_together_end(self):
+        # The typist, the picture's font, the cleared screen and the closing
+        # lines at once: more start-up lines than DOSBox runs as -c options.
+        status, out, err = self.dosrun('--png', 'x.png', '--keys', 'x', '--timeout', '20', '-c', 'echo hi')
+        self.assertEqual(status, 0, err)
+        self.assertRegex(out, r'(?m)^hi *$')
+        self.assertTrue(os.path.exists(os.path.join(self.folder, 'x.png')))
+
     def test_png_cells_show_the_bios_font_in_the_text_colours(self):
         from PIL import Image
         self.batch('DRAW.BAT', *self.lines)

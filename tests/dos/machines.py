@@ -356,8 +356,6 @@ def _run_dosbox(drive, commands, timeout, ems, drive_d, screen, window, saved_sc
     started = time.monotonic()
     try:
         conf = os.path.join(work, 'dosbox.conf')
-        with open(conf, 'w') as f:
-            f.write(_dosbox_conf(ems, cycles))
         home = os.path.join(work, 'home')
         os.makedirs(home)
         env = dict(os.environ, HOME=home)
@@ -370,9 +368,13 @@ def _run_dosbox(drive, commands, timeout, ems, drive_d, screen, window, saved_sc
         lines += commands
         if not window:
             lines += _closing_commands(screen) + ['exit']
+        # The lines go into the configuration's autoexec section, which
+        # takes any number of them: DOSBox runs only the first 11 of its -c
+        # options and drops the rest without a word (with them the closing
+        # `exit`, and the run then hangs at the prompt).
+        with open(conf, 'w') as f:
+            f.write(_dosbox_conf(ems, cycles) + ''.join(line + '\n' for line in lines))
         args = [program, '-conf', conf]
-        for line in lines:
-            args += ['-c', line]
         if window:
             code = subprocess.call(args, env=env)
             return Result('ended' if code == 0 else 'error',

@@ -13,6 +13,11 @@ A case is a folder cases/<name>/ holding:
               30), screen=on|off (default off; on dumps the 80x25 text screen
               right after RUN.BAT returns, for the `screen` file),
               drive_d=on|off (default off; on gives an empty drive D:),
+              dosprogs=on|off (default off; on copies the real DOS
+              programs of DOSPROGS.IMG's folder FREEDOS onto C:\\, the
+              image that MAVO_DOSPROGS_IMAGE names, else
+              ../shared/dosprogs/DOSPROGS.IMG beside the repository; the
+              case is left out without it),
               dos=<dos>: <reason> (the case runs on that DOS only, dosbox
               or freedos; the reason is required and is reported whenever
               the case is left out on the other DOS),
@@ -83,7 +88,7 @@ EXITREC.COM, which gives EL.BAT MAVO's own exit code (FreeCOM's LH leaves
 the errorlevel as the command before it left it). Every report line names the setup.
 
 After each MAVO call RUN.BAT does `call EL.BAT label` (the call must end
-with exit code 0) or `call EL.BAT label CODE` (it must end with CODE: 1, 7 or
+with exit code 0) or `call EL.BAT label CODE` (it must end with CODE: 1, 2, 7 or
 251 to 255); EL.BAT reads the code with an `if errorlevel` ladder, and a
 label left in C:\\ERRLEVEL.TXT, with the code seen, fails the case. After RUN.BAT returns, the shell must still
 run a command (it writes C:\\ALIVE.TXT). A machine that does not end within
@@ -103,6 +108,7 @@ import concurrent.futures
 import os
 import re
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -123,8 +129,8 @@ class CaseError(Exception):
 
 
 def read_config(case_dir):
-    config = {'ems': True, 'timeout': 30.0, 'screen': False, 'drive_d': False, 'dos': None, 'why': '', 'pending': '',
-              'drive_b': None, 'presses': [], 'shell': None, 'noshell': {}}
+    config = {'ems': True, 'timeout': 30.0, 'screen': False, 'drive_d': False, 'dosprogs': False, 'dos': None,
+              'why': '', 'pending': '', 'drive_b': None, 'presses': [], 'shell': None, 'noshell': {}}
     path = os.path.join(case_dir, 'case.cfg')
     if not os.path.exists(path):
         return config
@@ -135,7 +141,7 @@ def read_config(case_dir):
                 continue
             key, sep, value = (part.strip() for part in line.partition('='))
             onoff = {'on': True, 'off': False}
-            if sep and key in ('ems', 'screen', 'drive_d') and value in onoff:
+            if sep and key in ('ems', 'screen', 'drive_d', 'dosprogs') and value in onoff:
                 config[key] = onoff[value]
             elif sep and key == 'dos':
                 dos, colon, why = (part.strip() for part in value.partition(':'))
@@ -348,6 +354,23 @@ def check_screen(path, screen, failures):
 NAMES = machines.NAMES
 
 
+def dosprogs_image():
+    """The image of real DOS programs: MAVO_DOSPROGS_IMAGE, else the shared
+    one beside the repository."""
+    named = os.environ.get('MAVO_DOSPROGS_IMAGE')
+    return os.path.abspath(named or os.path.join(HERE, '..', '..', '..', 'shared', 'dosprogs', 'DOSPROGS.IMG'))
+
+
+def copy_dosprogs(drive):
+    """Copies the programs of the image's folder FREEDOS onto the drive."""
+    result = subprocess.run(['mcopy', '-n', '-o', '-i', dosprogs_image(), '::FREEDOS/*', drive + '/'],
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                            env=dict(os.environ, MTOOLS_NO_VFAT='1', MTOOLS_SKIP_CHECK='1'))
+    if result.returncode != 0:
+        raise CaseError('the real DOS programs could not be copied from %s: %s'
+                        % (dosprogs_image(), result.stdout.decode(errors='replace').strip()))
+
+
 def left_out(name, dos, options):
     """Why the case does not run on the DOS, or ''."""
     config = read_config(os.path.join(options.cases, name))
@@ -360,6 +383,10 @@ def left_out(name, dos, options):
         return 'under %s only: %s' % (config['shell'], config['shell_why'])
     if shell in config['noshell']:
         return 'not under %s: %s' % (shell, config['noshell'][shell])
+    if config['dosprogs'] and not os.path.exists(dosprogs_image()):
+        return 'needs the real DOS programs of %s (MAVO_DOSPROGS_IMAGE)' % dosprogs_image()
+    if config['dosprogs'] and not shutil.which('mcopy'):
+        return 'needs mcopy (mtools) to copy the real DOS programs'
     return ''
 
 
@@ -384,6 +411,8 @@ def run_case(name, dos, options):
                                    files if os.path.isdir(files) else None)
         except ValueError as error:
             raise CaseError(str(error))
+        if config['dosprogs']:
+            copy_dosprogs(drive)
         with open(os.path.join(case_dir, 'RUN.BAT'), 'rb') as f:
             batch = machines.crlf(f.read())
         with open(os.path.join(drive, 'RUN.BAT'), 'wb') as f:

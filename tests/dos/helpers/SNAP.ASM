@@ -5,7 +5,8 @@
 ;               a batch file can check that a program left the machine as it
 ;               found it.
 ; The snapshot holds:
-; - the interrupt vectors 16h, 1Bh, 23h and 24h, read from the vector table;
+; - the interrupt vectors 16h, 1Bh, 21h, 23h and 24h, read from the vector
+;   table;
 ; - the memory control block chain, from the first block that the list of
 ;   lists names (int 21h 52h, the word at ES:[BX-2]) to the block marked
 ;   'Z': segment, type, owner and size of each block (at most 256 blocks; a
@@ -70,7 +71,7 @@ compare:
         mov di, report + 7              ; behind "changed"
         mov si, snap + VECTORS
         mov bx, kept + VECTORS
-        mov cx, 16
+        mov cx, 20
         call differs
         jz .chain
         mov si, t_vectors
@@ -116,6 +117,8 @@ take:
         mov si, 16h * 4
         movsd
         mov si, 1Bh * 4
+        movsd
+        mov si, 21h * 4
         movsd
         mov si, 23h * 4
         movsd
@@ -221,7 +224,7 @@ word_out:
 %include "DOSLIB.INC"
 
 VECTORS equ 0
-CHAIN   equ 16
+CHAIN   equ 20
 ENV     equ CHAIN + 2 + MAX_BLOCKS * 8
 
 t_same:        db 'same', 0, 0, 0

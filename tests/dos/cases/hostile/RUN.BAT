@@ -19,7 +19,12 @@ echo hold60>> MARKS.TXT
 set OLDCOMSPEC=%COMSPEC%
 set COMSPEC=Z:\CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC\COMMAND.COM
 MAVO sendkey x NOSUCHPRG a b c > NUL
-call EL.BAT longcomspec
+rem Nothing ran (no program, and COMSPEC too long to run): exit code 252.
+if errorlevel 253 goto longcomspec_wrong
+if errorlevel 252 goto longcomspec_right
+:longcomspec_wrong
+echo longcomspec>> C:\ERRLEVEL.TXT
+:longcomspec_right
 echo longcomspec>> MARKS.TXT
 set COMSPEC=%OLDCOMSPEC%
 set OLDCOMSPEC=

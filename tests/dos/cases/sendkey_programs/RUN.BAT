@@ -39,7 +39,11 @@ rem output, so NOSUCH.TXT stays empty there.
 MAVO sendkey x mybatch one two
 call EL.BAT batch
 MAVO sendkey dir\13 nosuch > NOSUCH.TXT
-call EL.BAT nosuch
+rem SENDKEY hands on the interpreter's exit code: FreeCOM and DOSBox's
+rem shell end with 0 after their complaint, 4DOS (which names itself in
+rem _4VER) with 2.
+if "%_4VER%"=="" call EL.BAT nosuch
+if not "%_4VER%"=="" call EL.BAT nosuch 2
 VECTOR C > VPROG.TXT
 EXECDTA ? > EXECDTA.TXT
 rem A drive name selects the drive, and the batch file goes on there.
