@@ -79,21 +79,30 @@ MAVO_RESIDENT FarPointer CriticalErrorEntryAddress() {
 
 }  // namespace platform
 
-// The interrupt 16h entry. The flags it was entered with are kept first, so
-// that a request handed on reaches the previous handler exactly as it came:
-// functions other than 00h, 01h, 10h and 11h go there before any other
-// register changes. For the four, the caller's registers are saved on its
-// own stack and the code runs on the feeder's stack with DS = ES = SS = CS.
-// Once every register is the caller's again, AX takes the key code; a read
-// returns through iret with the caller's flags, a check returns the entry
-// flags with interrupts enabled and its zero flag (set: no key). When the
-// compiled part hands the request on, the previous handler answers as if
-// called directly.
+// The interrupt 16h entry. Interrupts go off first and stay off until the
+// caller's flags come back on the way out: a handler in front of it may
+// call it with interrupts enabled (a resident program that chains the
+// keyboard with pushf and a far call after an sti), and a tick whose
+// handler asks for a key would otherwise enter it again while it runs on
+// the feeder's stack and holds the caller's stack pointer in
+// feeder_saved_stack and its answer in feeder_result (REENTER.COM in the
+// case sendkey_readers). The flags it was entered with are kept next, so
+// that a request handed on reaches the previous handler as an int would
+// bring it (interrupts off, every other flag the caller's): functions other
+// than 00h, 01h, 10h and 11h go there before any other register changes.
+// For the four, the caller's registers are saved on its own stack and the
+// code runs on the feeder's stack with DS = ES = SS = CS. Once every
+// register is the caller's again, AX takes the key code; a read returns
+// through iret with the caller's flags, a check returns the entry flags
+// with interrupts enabled (after the last read of feeder_result) and its
+// zero flag (set: no key). When the compiled part hands the request on, the
+// previous handler answers as if called directly.
 asm(R"(
     .section .resident.text.feeder_entry, "ax"
     .code16
     .globl feeder_entry
 feeder_entry:
+    cli
     pushfw
     testb $0xEE, %ah
     jz 1f
@@ -132,8 +141,8 @@ feeder_entry:
     popfw
     iret
 4:  popfw
-    sti
     cmpb $0, %cs:feeder_result+2
+    sti
     lret $2
 5:  popfw
     ljmp *%cs:PreviousHandler

@@ -33,6 +33,11 @@ TICKS
 MAVO sendkey x MAVO.COM hold 5
 call EL.BAT hold
 TICKS 0 27 > HOLD.TXT
+rem A reader behind a keyboard hook that enables interrupts before it
+rem calls on, and asks for a key on every timer tick: the ticks come while
+rem the feeder is busy with the reader's own call, and must wait for it.
+MAVO sendkey a\300bcd REENTER 4 REN.BIN
+call EL.BAT ren
 SNAP C SNAP.DAT > SNAP.TXT
 rem Once the keys have run out, DOS's own answers again: a key typed
 rem before is the one that 0Bh then 08h read.
