@@ -9,9 +9,9 @@
 ; program's own calls, and enter it again. Before each key the program
 ; asks for it with function 01h until more than 18 ticks (a second) have passed
 ; (so that many ticks land inside a call), then reads it with function
-; 00h, and writes each key code (a word) to FILE. After a million checks
-; for one key it gives up (no key, or no ticks): the file then ends with
-; the letter T. Both hooks come out before it ends, the tick's first; the
+; 00h, and writes each key code (a word) to FILE. When no key has come
+; after five seconds (91 ticks), or the ticks do not come (400 million
+; checks), it gives up: the file then ends with the letter T. Both hooks come out before it ends, the tick's first; the
 ; exit code is 0.
         org 100h
         cpu 386
@@ -47,19 +47,22 @@ next:   cmp word [count], 0
         je finish
         dec word [count]
         mov bx, [ticks]
+        lea dx, [bx + 91]
         add bx, 18
-        mov ebp, 1000000
+        mov ebp, 400000000
 .ask:   dec ebp
         jz .gave_up
         mov ah, 01h
         int 16h
-        jz .ask
+        jz .none
         cmp bx, [ticks]
         jns .ask                        ; a key, but too early
         mov ah, 00h
         int 16h
         stosw
         jmp next
+.none:  cmp dx, [ticks]
+        jns .ask
 .gave_up:
         mov al, 'T'
         stosb
