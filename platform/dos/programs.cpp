@@ -209,7 +209,9 @@ _ZN8platform13TakeFeederOutEv:
 # Interrupt 21h while the feeder is in (platform.h names what it does). No
 # DOS function reads the flags it is called with, so the dispatch may change
 # them. The check goes through the keyboard vector, as a reader's own would,
-# keeping every register (a handler behind the feeder may change any); the
+# keeping the caller's flags (a handler in front of the feeder or behind it
+# may give back the direction flag changed: REENTER.COM's hook clears it)
+# and every register but DS and ES, which DOS itself needs kept there; the
 # read of 06h goes to DOS through dos_pass_call, which keeps the
 # caller's registers, since a resident program behind it may change what
 # DOS does not return. The answers return with the flags they set and
@@ -227,7 +229,8 @@ dos_entry:
     cmpb $0xFF, %dl
     je 10f
 9:  ljmp *%cs:PreviousDosHandler
-10: pushal
+10: pushfw
+    pushal
     pushw %fs
     pushw %gs
     movb $0x01, %ah
@@ -235,9 +238,12 @@ dos_entry:
     popw %gs
     popw %fs
     popal
-    movb $0, %al
-    jz 14f
-    decb %al
+    jnz 11f
+    popfw
+    xorb %al, %al
+    jmp 14f
+11: popfw
+    movb $0xFF, %al
     cmpb $0x0B, %ah
     je 14f
     movb $0x07, %ah

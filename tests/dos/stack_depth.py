@@ -125,7 +125,7 @@ def holds(text):
 
 
 CASES += [
-    ('reenter', [], 'sendkey "a\\300bcd" REENTER 4 C:\\REN.BIN', False, [], 'REN.BIN', file_is(b'a\0b\0c\0d\0')),
+    ('reenter', [], 'sendkey "a\\300bcd" REENTER B 4 C:\\REN.BIN', False, [], 'REN.BIN', file_is(b'a\0b\0c\0d\0')),
     ('edlin', [], 'sendkey "i\\13first line\\13.\\13e\\13" EDLIN NEW.TXT', False, [], 'NEW.TXT',
      holds(b'first line')),
     ('debug', [], 'sendkey "n OUT.BIN\\13e 100 48 49 0D 0A\\13rcx\\13\\52\\13w\\13q\\13" DEBUG', False, [],
