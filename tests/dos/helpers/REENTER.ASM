@@ -27,20 +27,9 @@ start:
         lodsb
         and al, 0DFh
         mov [way], al
-        call skip
-        call number
-        cmp ax, 60
-        jbe .keep
-        mov ax, 60
-.keep:  mov [count], ax
-        call skip
-        mov [name], si
-.name:  lodsb
-        cmp al, ' '
-        je .named
-        cmp al, 13
-        jne .name
-.named: mov byte [si - 1], 0
+        call count_and_name
+        mov [count], ax
+        mov [name], dx
         mov al, 16h
         mov dx, int16
         mov di, old16
