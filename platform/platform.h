@@ -213,6 +213,9 @@ void VideoService(VideoRegisters& registers);
 // pointer. When FeederAnswer asks it to (kFeederOut), the entry takes the
 // feeder out of the keyboard vector itself: it writes the vector table with
 // interrupts off and calls no DOS service, since DOS may be the caller.
+// It runs with interrupts off throughout, however it is called (a handler in
+// front of it may call it with them on), so that no tick enters it again
+// while it uses its own stack.
 FarPointer FeederEntryAddress();
 
 // The far addresses of the Ctrl-C (interrupt 23h) and critical-error
@@ -243,7 +246,9 @@ FarPointer CriticalErrorEntryAddress();
 //               AL gives AL = 0): while keys are fed, a flush takes neither
 //               them nor the keys typed meanwhile, which a DOS that flushes
 //               through the keyboard service would all throw away.
-// Every register but AL comes back as the caller gave it.
+// Every register but AL comes back as the caller gave it, and so do the
+// direction and trap flags, whatever the keyboard handlers give back; the
+// zero flag is the answer, and interrupts come back enabled.
 FarPointer DosEntryAddress();
 
 // 25h for each of the feeder's entries: the Ctrl-C entry (23h) and the

@@ -51,9 +51,12 @@ SECTIONS
     /* The resident part runs on this stack: its own calls, DOS and what
        hooks int 21h (a resident program may push 256 bytes or more), the
        interpreter's Ctrl-C handling and hardware interrupts. Measured
-       (tests/dos/stack_depth.py, which wants a margin of 64): 80 bytes in
-       DOSBox and 90 on FreeDOS, 330 on both with a resident program that
-       takes 256 bytes of its callers' stacks. */
+       (tests/dos/stack_depth.py, which wants a margin of 64): 68 bytes in
+       DOSBox and 78 on FreeDOS, 318 on both with a resident program that
+       takes 256 bytes of its callers' stacks; the same under 4DOS, with
+       FreeDOS's EDLIN, DEBUG, XCOPY, MORE, CHOICE and MEM as the child, and
+       with a child whose keyboard hook calls on with interrupts enabled
+       while a timer tick asks for a key (REENTER.COM). */
     _resident_stack_bottom = .;
     . += 400;
     _resident_stack_top = .;

@@ -19,10 +19,11 @@ MAVO_RESIDENT_STATE uint8_t critical_allowed;
 // The feeder's own stack: the main stack is in use by the suspended main
 // flow while the child asks for keys. The caller's SS:ESP is kept beside it
 // (ESP, then SS, as lss reads them). Only the feeder's compiled part runs
-// on it, with interrupts off and no call out of the program: measured 36
+// on it, with interrupts off and no call out of the program: measured 32
 // bytes deep on both DOSes, with and without a resident program that takes
-// 256 bytes of its callers' stacks (tests/dos/stack_depth.py checks it with
-// a margin of 64).
+// 256 bytes of its callers' stacks, under 4DOS too, and with REENTER.COM's
+// tick asking for keys (tests/dos/stack_depth.py checks it with a margin
+// of 64).
 enum { kFeederStackBytes = 104 };
 MAVO_RESIDENT_STATE uint8_t feeder_stack[kFeederStackBytes] __attribute__((aligned(4)));
 MAVO_RESIDENT_STATE uint16_t feeder_saved_stack[3];
@@ -79,21 +80,30 @@ MAVO_RESIDENT FarPointer CriticalErrorEntryAddress() {
 
 }  // namespace platform
 
-// The interrupt 16h entry. The flags it was entered with are kept first, so
-// that a request handed on reaches the previous handler exactly as it came:
-// functions other than 00h, 01h, 10h and 11h go there before any other
-// register changes. For the four, the caller's registers are saved on its
-// own stack and the code runs on the feeder's stack with DS = ES = SS = CS.
-// Once every register is the caller's again, AX takes the key code; a read
-// returns through iret with the caller's flags, a check returns the entry
-// flags with interrupts enabled and its zero flag (set: no key). When the
-// compiled part hands the request on, the previous handler answers as if
-// called directly.
+// The interrupt 16h entry. Interrupts go off first and stay off until the
+// caller's flags come back on the way out: a handler in front of it may
+// call it with interrupts enabled (a resident program that chains the
+// keyboard with pushf and a far call after an sti), and a tick whose
+// handler asks for a key would otherwise enter it again while it runs on
+// the feeder's stack and holds the caller's stack pointer in
+// feeder_saved_stack and its answer in feeder_result (REENTER.COM in the
+// case sendkey_readers). The flags it was entered with are kept next, so
+// that a request handed on reaches the previous handler as an int would
+// bring it (interrupts off, every other flag the caller's): functions other
+// than 00h, 01h, 10h and 11h go there before any other register changes.
+// For the four, the caller's registers are saved on its own stack and the
+// code runs on the feeder's stack with DS = ES = SS = CS. Once every
+// register is the caller's again, AX takes the key code; a read returns
+// through iret with the caller's flags, a check returns the entry flags
+// with interrupts enabled (after the last read of feeder_result) and its
+// zero flag (set: no key). When the compiled part hands the request on, the
+// previous handler answers as if called directly.
 asm(R"(
     .section .resident.text.feeder_entry, "ax"
     .code16
     .globl feeder_entry
 feeder_entry:
+    cli
     pushfw
     testb $0xEE, %ah
     jz 1f
@@ -132,8 +142,8 @@ feeder_entry:
     popfw
     iret
 4:  popfw
-    sti
     cmpb $0, %cs:feeder_result+2
+    sti
     lret $2
 5:  popfw
     ljmp *%cs:PreviousHandler
@@ -199,7 +209,9 @@ _ZN8platform13TakeFeederOutEv:
 # Interrupt 21h while the feeder is in (platform.h names what it does). No
 # DOS function reads the flags it is called with, so the dispatch may change
 # them. The check goes through the keyboard vector, as a reader's own would,
-# keeping every register (a handler behind the feeder may change any); the
+# keeping the caller's flags (a handler in front of the feeder or behind it
+# may give back the direction flag changed: REENTER.COM's hook clears it)
+# and every register but DS and ES, which DOS itself needs kept there; the
 # read of 06h goes to DOS through dos_pass_call, which keeps the
 # caller's registers, since a resident program behind it may change what
 # DOS does not return. The answers return with the flags they set and
@@ -217,7 +229,8 @@ dos_entry:
     cmpb $0xFF, %dl
     je 10f
 9:  ljmp *%cs:PreviousDosHandler
-10: pushal
+10: pushfw
+    pushal
     pushw %fs
     pushw %gs
     movb $0x01, %ah
@@ -225,9 +238,12 @@ dos_entry:
     popw %gs
     popw %fs
     popal
-    movb $0, %al
-    jz 14f
-    decb %al
+    jnz 11f
+    popfw
+    xorb %al, %al
+    jmp 14f
+11: popfw
+    movb $0xFF, %al
     cmpb $0x0B, %ah
     je 14f
     movb $0x07, %ah

@@ -15,12 +15,20 @@ _resident_stack_top), the feeder's stack [feeder_stack, feeder_stack +
 its size). HOG's fill (the word 4F48h, "HO") found below an area's bottom
 is a stack that ran into what lies beneath it.
 
+Besides the helpers' own readers, SENDKEY's children include REENTER.COM
+(a keyboard hook that calls on with interrupts enabled, and a timer tick
+that asks for a key through it) and the real programs of the case
+sendkey_real (FreeDOS's EDLIN, DEBUG, XCOPY, MORE, CHOICE and MEM, copied
+from the image of DOS programs; the cases are left out when there is no
+image). --shell 4dos runs every case under 4DOS instead of FreeCOM
+(FreeDOS only).
+
 Each case runs in a machine start of its own (a MAVO that breaks the
 machine spoils no other figure), once without HOG and once with HOG loaded
 first. The cases are in CASES below.
 
   stack_depth.py --mavo MAVO.COM [--elf mavo.elf] --helpers DIR
-                 [--dos dosbox|freedos|both] [--margin 64] [--keep]
+                 [--dos dosbox|freedos|both] [--shell 4dos] [--margin 64] [--keep]
 
 Exit status 0 when every stack fits with its margin, 1 otherwise, 77 when
 no DOS could run here.
@@ -38,6 +46,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import machines  # noqa: E402
+import run_cases as case_runner  # noqa: E402
 from machines import NAMES  # noqa: E402
 from memory_sweep import SENDKEY_OUTPUT, elf_symbols  # noqa: E402
 
@@ -76,6 +85,11 @@ LEFT_OUT = {
     ('dosbox', True, 'batch'): "DOSBox's shell hangs after a COMMAND /C batch file with HOG loaded, "
                                "without MAVO too (HOG, then %COMSPEC% /C KB.BAT)",
 }
+# Cases left out under a shell (--shell), and why.
+SHELL_LEFT_OUT = {
+    ('4dos', 'break'): "4DOS asks whether to cancel the batch file after the Ctrl-C and empties the keyboard "
+                       "first, so the key typed ahead for the question never answers it",
+}
 
 CASES = [
     ('keys', [], 'sendkey ab KEYS R 2', True, [], None, keys_output),
@@ -91,10 +105,43 @@ CASES = [
     ('breakwait', ['break on', 'STUFF n'], 'sendkey "\\3\\300nq" KEYS R 2', True, ['break off'], None,
      break_output),
 ]
+# The real programs' cases: their programs and files come from the image
+# of DOS programs and the case sendkey_real.
+REAL_CASES = ('edlin', 'debug', 'xcopy', 'more', 'choice', 'mem')
+REAL_FILES = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'cases', 'sendkey_real', 'files')
+
+
+def real_file(name):
+    with open(os.path.join(REAL_FILES, name), 'rb') as f:
+        return f.read()
+
+
+def file_is(expected):
+    return lambda data: data == expected
+
+
+def holds(text):
+    return lambda data: data is not None and text in data
+
+
+CASES += [
+    ('reenter', [], 'sendkey "a\\300bcd" REENTER B 4 C:\\REN.BIN', False, [], 'REN.BIN', file_is(b'a\0b\0c\0d\0')),
+    ('edlin', [], 'sendkey "i\\13first line\\13.\\13e\\13" EDLIN NEW.TXT', False, [], 'NEW.TXT',
+     holds(b'first line')),
+    ('debug', [], 'sendkey "n OUT.BIN\\13e 100 48 49 0D 0A\\13rcx\\13\\52\\13w\\13q\\13" DEBUG', False, [],
+     'OUT.BIN', file_is(b'HI\r\n')),
+    ('xcopy', [], 'sendkey "f\\13" XCOPY A.TXT B.TXT', False, [], 'B.TXT', file_is(real_file('A.TXT'))),
+    ('more', [], 'sendkey "    " MORE < C:\\LONG.TXT', True, [], None,
+     holds(real_file('LONG.TXT').rstrip(b'\r\n').split(b'\r\n')[-1])),
+    ('choice', [], 'sendkey n CHOICE /C:YN Go', True, [], None, holds(b'Go')),
+    ('mem', [], 'sendkey x MEM', True, [], None, holds(b'Largest executable')),
+]
 FILES = {
     'KB.BAT': b'@KEYS R 2 > C:\\KBOUT.TXT\r\n',
     'D1/KEYS.COM': UNLOADABLE,
     'D2/KEYS.COM': UNLOADABLE,
+    'A.TXT': real_file('A.TXT'),
+    'LONG.TXT': real_file('LONG.TXT'),
 }
 
 
@@ -162,13 +209,16 @@ def measure(dos, hog, case, options, symbols, image):
     try:
         drive = os.path.join(work, 'c')
         machines.prepare_drive(drive, options.mavo, options.helpers)
+        if name in REAL_CASES:
+            case_runner.copy_dosprogs(drive)
         for file_name, data in FILES.items():
             path = os.path.join(drive, *file_name.split('/'))
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, 'wb') as f:
                 f.write(data)
         machines.write_batch(os.path.join(drive, 'STACKS.BAT'), build_batch(case, hog))
-        result = machines.run(dos, drive, ['call STACKS.BAT'], timeout=options.timeout, screen=True)
+        result = machines.run(dos, drive, ['call STACKS.BAT'], timeout=options.timeout, screen=True,
+                              setup=getattr(options, 'setup', None))
         problems += machines.batch_problems(result, drive)
         data = machines.read_file(drive, 'STACKUSE.BIN')
         code_end = symbols['_resident_code_end']
@@ -243,6 +293,7 @@ def main():
     parser.add_argument('--helpers', required=True, help='folder of the helper programs (*.COM)')
     parser.add_argument('--dos', choices=machines.DOSES + ('both',), default='both')
     parser.add_argument('--dosbox', default=shutil.which('dosbox') or 'dosbox', help='DOSBox program')
+    parser.add_argument('--shell', choices=sorted(machines.SHELLS), help='the command interpreter (FreeDOS only)')
     parser.add_argument('--margin', type=int, default=64, help='bytes each stack must have left (default 64)')
     parser.add_argument('--hog', choices=('both', 'on', 'off'), default='both', help='runs with HOG, without, or both')
     parser.add_argument('--hog-bytes', type=int, default=256, help='the stack HOG takes on each call (default 256)')
@@ -251,6 +302,8 @@ def main():
     parser.add_argument('--keep', action='store_true', help='keep the drive folders (and name them)')
     options = parser.parse_args()
     machines.DOSBOX_PROGRAM = options.dosbox
+    options.setup = machines.parse_setup('', shell=options.shell) if options.shell else None
+    real = os.path.isfile(case_runner.dosprogs_image())
     elf = options.elf or os.path.join(os.path.dirname(os.path.abspath(options.mavo)), 'mavo.elf')
     symbols = read_symbols(elf)
     with open(options.mavo, 'rb') as f:
@@ -266,6 +319,16 @@ def main():
         for hog, case in [r for r in runs if (dos, bool(r[0]), r[1][0]) in LEFT_OUT]:
             print('skip %-7s HOG %d  %-9s %s' % (NAMES[dos], hog, case[0], LEFT_OUT[(dos, True, case[0])]))
         runs = [r for r in runs if (dos, bool(r[0]), r[1][0]) not in LEFT_OUT]
+        for hog, case in [r for r in runs if (options.shell, r[1][0]) in SHELL_LEFT_OUT]:
+            print('skip %-7s HOG %d  %-9s %s' % (NAMES[dos], hog, case[0], SHELL_LEFT_OUT[(options.shell, case[0])]))
+        runs = [r for r in runs if (options.shell, r[1][0]) not in SHELL_LEFT_OUT]
+        if options.setup is not None and machines.setup_problem(options.setup, dos):
+            print('skip %-7s %s' % (NAMES[dos], machines.setup_problem(options.setup, dos)))
+            return 0
+        if not real and any(r[1][0] in REAL_CASES for r in runs):
+            print('skip %-7s %s: no image of DOS programs at %s' % (NAMES[dos], ', '.join(REAL_CASES),
+                                                                   case_runner.dosprogs_image()))
+            runs = [r for r in runs if r[1][0] not in REAL_CASES]
         with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, options.jobs)) as pool:
             futures = [pool.submit(timed, measure, dos, hog, case, options, symbols, image) for hog, case in runs]
             for (hog, case), future in zip(runs, futures):
@@ -280,6 +343,10 @@ def main():
                 failed += bool(problems)
         return failed
 
+    if options.setup is not None and all(machines.setup_problem(options.setup, dos) for dos in doses):
+        for dos in doses:
+            print('skip %-7s %s' % (NAMES[dos], machines.setup_problem(options.setup, dos)))
+        return 77
     return machines.run_on_each(doses, run_cases)
 
 

@@ -19,20 +19,9 @@ start:
         call skip
         call number
         mov [way], ax
-        call skip
-        call number
-        cmp ax, 60
-        jbe .keep
-        mov ax, 60
-.keep:  mov [count], ax
-        call skip
-        mov [name], si
-.name:  lodsb
-        cmp al, ' '
-        je .named
-        cmp al, 13
-        jne .name
-.named: mov byte [si - 1], 0
+        call count_and_name
+        mov [count], ax
+        mov [name], dx
         mov di, out_buffer
         cmp word [way], 10
         je line

@@ -33,6 +33,15 @@ TICKS
 MAVO sendkey x MAVO.COM hold 5
 call EL.BAT hold
 TICKS 0 27 > HOLD.TXT
+rem A reader behind a keyboard hook that enables interrupts before it
+rem calls on, and asks for a key on every timer tick: the ticks come while
+rem the feeder is busy with the reader's own call, and must wait for it.
+rem Asked through DOS (0Bh), the answer keeps the caller's registers and
+rem direction flag, which the hook gives back changed.
+MAVO sendkey a\300bcd REENTER B 4 REN.BIN
+call EL.BAT ren
+MAVO sendkey a\300bcd REENTER D 4 RED.BIN
+call EL.BAT red
 SNAP C SNAP.DAT > SNAP.TXT
 rem Once the keys have run out, DOS's own answers again: a key typed
 rem before is the one that 0Bh then 08h read.
