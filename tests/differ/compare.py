@@ -134,7 +134,7 @@ def printed_text(line):
 def unknown_sequence(difference, lines):
     """The characters differ, in a program that prints a sequence MAVO's
     own drawing drops or a cursor position outside the screen, or that has
-    LOCATE go outside it."""
+    LOCATE or BOX start outside it."""
     if difference.kind != 'screen':
         return False
     for line in lines:
@@ -147,8 +147,10 @@ def unknown_sequence(difference, lines):
                 place = (known.group(1).split(';') + ['1', '1'])[:2]
                 if not (_on_screen(place[0] or '1', 25) and _on_screen(place[1] or '1', 80)):
                     return True
+        # LOCATE's row and column, BOX's top and left (its far edges are
+        # tested): MAVO writes them into a cursor position as they are.
         words = line.split()
-        if len(words) >= 2 and words[0].upper() == 'MAVO' and words[1].lower() == 'locate':
+        if len(words) >= 2 and words[0].upper() == 'MAVO' and words[1].lower() in ('locate', 'box'):
             numbers = (words[2:4] + ['', ''])[:2]
             if not (_on_screen(numbers[0], 25) and _on_screen(numbers[1], 80)):
                 return True
@@ -169,26 +171,41 @@ def restore_across_calls(difference, lines):
     return False
 
 
-def expand_tabs(data):
-    """The bytes with each tab turned into blanks up to the next stop of
-    eight columns, counted from the start of its line."""
-    out = bytearray()
-    column = 0
-    for byte in data:
-        if byte == 9:
-            out += b' ' * (8 - column % 8)
-            column += 8 - column % 8
-            continue
-        out.append(byte)
-        column = 0 if byte in (10, 13) else column + 1
-    return bytes(out)
+def _echo_may_end_in_blanks(line):
+    """An ECHO whose text, once its variables are read, may end in a blank:
+    its last character is one, or a variable comes after a blank."""
+    text = re.sub(r'(>>?|<)\s*\S+', '', line.strip())
+    if not re.match(r'echo\s', text, re.I):
+        return False
+    return text.endswith(' ') or bool(re.search(r' (%[^%]+%)+$', text))
+
+
+@rule
+def echo_trailing_blanks(difference, lines):
+    """What ECHO wrote, the same but for blanks at the ends of its lines."""
+    if not any(_echo_may_end_in_blanks(line) for line in lines):
+        return False
+    if difference.kind == 'file' and difference.sim is not None and difference.real is not None:
+        trimmed = b'\r\n'.join(part.rstrip(b' ') for part in difference.sim.split(b'\r\n'))
+        return trimmed == difference.real
+    if difference.kind == 'screen':
+        # The blanks DOSBox did not write leave the cells as they were.
+        return len(difference.sim) == len(difference.real) and all(
+            a == ' ' for a, b in zip(difference.sim, difference.real) if a != b)
+    return False
 
 
 @rule
 def tab_in_file(difference, lines):
-    """A file that is the same once its tabs are blanks."""
-    return (difference.kind == 'file' and difference.sim is not None and difference.real is not None
-            and b'\t' in difference.sim and expand_tabs(difference.sim) == difference.real)
+    """A file that is the same once each of its tabs is one to eight
+    blanks: FreeDOS expands a tab up to its next stop, counted from a
+    column of its own (the console's), not the file's."""
+    if difference.kind != 'file' or difference.sim is None or difference.real is None:
+        return False
+    if b'\t' not in difference.sim:
+        return False
+    pattern = b' {1,8}'.join(re.escape(part) for part in difference.sim.split(b'\t'))
+    return re.fullmatch(pattern, difference.real) is not None
 
 
 @rule
