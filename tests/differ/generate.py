@@ -14,8 +14,8 @@ does, PRELUDE comes first: MAVO's colours back to normal and a clear screen.
 
 What is left out, and why: the STATUS words of the clock (the machines' clocks
 are not the same), DISKSPACE and EMMFREE (each machine has its own disk and
-expanded memory), SENDKEY and COMMAND /C (the host runner starts no
-programs), and a bare `echo` or a lone % (the interpreters' own texts).
+expanded memory), SENDKEY (the host runner starts no programs), and a bare
+`echo` or a lone % (the interpreters' own texts).
 """
 
 import random
@@ -128,8 +128,8 @@ def _ladder(r, tag):
 
 def _unit(r, tag, taken, in_sub=False):
     kind = _pick(r, ['mavo', 'mavo', 'mavo', 'mavo', 'set', 'echo', 'echofile', 'expand', 'getstring', 'mkdir',
-                     'file', 'call', 'cls'])
-    if kind == 'call' and in_sub:
+                     'file', 'call', 'second', 'cls'])
+    if kind in ('call', 'second') and in_sub:
         kind = 'mavo'
     if kind == 'mavo':
         line = 'MAVO ' + _action(r)
@@ -176,6 +176,10 @@ def _unit(r, tag, taken, in_sub=False):
         return ['echo %s>%s' % (_pick(r, ['a', 'bbbbbbbbbb', 'c c']), name)]
     if kind == 'call':
         return ['call {SUB} %s %s' % (_pick(r, NUMBERS[:6]), _pick(r, WORDS[:3]))]
+    if kind == 'second':
+        # The called file under a second interpreter: its SETs end with it,
+        # MAVO's values reach the first interpreter too.
+        return ['%%COMSPEC%% /c {SUB} %s %s' % (_pick(r, NUMBERS[:6]), _pick(r, WORDS[:3]))]
     return ['cls']
 
 
@@ -197,10 +201,15 @@ def generate(seed, index):
     taken = {}
     units = [_unit(r, 'E%d' % n, taken) for n in range(r.randint(4, 14))]
     sub = None
-    if any(line.startswith('call {SUB}') for unit in units for line in unit):
+    if any('{SUB}' in line for unit in units for line in unit):
         # The called file's directories count as made before the program's
         # own: it may run more than once.
         sub = [_sub_unit(r, 'S%d' % n, taken) for n in range(r.randint(1, 4))]
         if any(line.startswith('mkdir') for unit in sub for line in unit):
             sub = [unit for unit in sub if not unit[0].startswith('mkdir')]
+        if any(line.startswith('%COMSPEC%') for unit in units for line in unit):
+            # DOSBox ends a batch file that COMMAND /C runs when a file it
+            # CALLs ends (a known difference): no ladders there.
+            sub = [[line for line in unit if not line.startswith('call ')] for unit in sub]
+            sub = [unit for unit in sub if unit]
     return Program(units, sub)

@@ -1,6 +1,7 @@
 """A small batch interpreter on the host, for the differential runs: it runs
 the lines the generator writes (echo, set, cls, mkdir, call, goto and labels,
-`if errorlevel N goto`, redirection of input and output, MAVO) and has every
+`if errorlevel N goto`, redirection of input and output, a batch file run
+by a second interpreter with `COMMAND /C`, MAVO) and has every
 MAVO call made by the simulated DOS (differ_simrun, the machine of the unit
 tests and fuzzers), which also keeps the screen. The interpreter itself is
 no model of DOS beyond these lines: a line it does not know is an error of
@@ -81,31 +82,40 @@ class _State:
         self.work = work.upper()
         self.layout = layout
         self.env = env
+        # The second interpreter's environment while COMMAND /C runs a
+        # batch file: a copy of the first's, which its SETs change and
+        # which ends with it.
+        self.second = None
         self.files = {}
         self.dirs = {self.work}
         self.errorlevel = 0
         self.steps = 0
         self.faults = []
 
-    # The environment, as the interpreter reads and writes it.
+    # The environment, as the interpreter that runs the batch file reads and
+    # writes it.
+    def active(self):
+        return self.env if self.second is None else self.second
+
     def get(self, name):
         name = name.upper()
-        for entry in self.env:
+        for entry in self.active():
             if entry.split('=', 1)[0].upper() == name:
                 return entry.split('=', 1)[1] if '=' in entry else ''
         return None
 
     def set(self, name, value):
         name = name.upper()
-        for i, entry in enumerate(self.env):
+        env = self.active()
+        for i, entry in enumerate(env):
             if entry.split('=', 1)[0] == name:
                 if value:
-                    self.env[i] = name + '=' + value
+                    env[i] = name + '=' + value
                 else:
-                    del self.env[i]
+                    del env[i]
                 return
         if value:
-            self.env.append(name + '=' + value)
+            env.append(name + '=' + value)
 
     def path(self, name):
         name = name.upper()
@@ -222,6 +232,20 @@ class _State:
             words = text.split()
             self.run_file(self.path(words[0]), words, depth + 1)
             return
+        if command == 'command' or command.endswith('\\command.com'):
+            words = text.split()
+            if self.second is not None or len(words) < 2 or words[0].lower() != '/c':
+                raise BatchError('a COMMAND the interpreter does not run: %r' % line)
+            self.second = list(self.env)
+            if self.layout == 'freedos':
+                # FreeCOM starts a line before it runs the batch file (a
+                # known difference).
+                self.runner._send(['echo ' + _hex('\r\n')])
+            try:
+                self.run_file(self.path(words[1]), words[1:], depth + 1)
+            finally:
+                self.second = None
+            return
         if command == 'mavo':
             self.mavo(text, output, mode, redirect.get('<'))
             return
@@ -230,6 +254,8 @@ class _State:
     def mavo(self, tail, output, mode, source):
         requests = ['layout ' + self.layout, 'cwd ' + _hex(self.work)]
         requests += ['env ' + _hex(entry) for entry in self.env]
+        if self.second is not None:
+            requests += ['second ' + _hex(entry) for entry in self.second] or ['second -']
         for directory in sorted(self.dirs):
             requests.append('dir ' + _hex(directory))
         if output is not None:
@@ -252,6 +278,9 @@ class _State:
         else:
             self.errorlevel = int(head[1])
         self.env = [bytes.fromhex(line.split(' ', 1)[1]).decode('cp437') for line in answer if line.startswith('env ')]
+        if self.second is not None:
+            self.second = [bytes.fromhex(line.split(' ', 1)[1]).decode('cp437') for line in answer
+                           if line.startswith('second ')]
         for line in answer:
             if line.startswith('output ') and output is not None:
                 self.write(output, '>>', bytes.fromhex(line.split(' ', 1)[1] if ' ' in line else ''))

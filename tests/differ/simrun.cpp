@@ -6,14 +6,18 @@
 // input and reads the answers on standard output, one line each:
 //
 //   layout dosbox|freedos        how the next calls lay out the interpreter
-//   env HEX                      an entry of the calling interpreter's block
+//   env HEX                      an entry of the first interpreter's block
+//   second HEX                   an entry of a second interpreter's block,
+//                                  which then runs the batch file (COMMAND
+//                                  /C); `second -` for one with no entries
 //   cwd HEX                      the current directory (C:\D1)
 //   file HEX SIZE                a file of drive C:
 //   dir HEX                      a directory of drive C:
 //   keys HEX                     what standard input holds for the next call
 //   run file|console HEX         runs MAVO with the tail; answers
 //                                  ran CODE | runaway | crashed
-//                                  env HEX ... (the block after the call)
+//                                  env HEX ... (the first block after the
+//                                  call), second HEX ... (the second's)
 //                                  output HEX (what went to standard output)
 //                                  faults N (video requests and writes the
 //                                  machine refused)
@@ -119,6 +123,8 @@ sim::Config ConfigFor(const std::string& layout) {
 struct Pending {
   std::string layout = "dosbox";
   std::vector<std::string> entries;
+  bool second = false;
+  std::vector<std::string> second_entries;
   std::string cwd = "C:\\";
   std::vector<std::pair<std::string, uint32_t>> files;
   std::vector<std::string> dirs;
@@ -130,6 +136,16 @@ void Run(Pending& pending, Kept& kept, bool console, const std::string& tail) {
   config.console = console ? sim::Console::kPrints : sim::Console::kFile;
   config.master_entries = pending.entries;
   config.tail = tail.size() > 126 ? tail.substr(0, 126) : tail;
+  if (pending.second) {
+    config.second_interpreter = true;
+    config.use_second_raw = true;
+    for (const std::string& entry : pending.second_entries) {
+      config.second_raw.insert(config.second_raw.end(), entry.begin(), entry.end());
+      config.second_raw.push_back(0);
+    }
+    config.second_raw.push_back(0);
+    config.second_paragraphs = 0x20;
+  }
   sim::Reset(config);
   Restore(kept);
   for (const std::string& dir : pending.dirs) sim::files().TryAddDirectory(dir);
@@ -143,7 +159,9 @@ void Run(Pending& pending, Kept& kept, bool console, const std::string& tail) {
     printf("ran %u\n", result.exit_code);
   else
     printf(result.runaway ? "runaway\n" : "crashed\n");
-  for (const std::string& entry : Entries(m.caller_segment)) printf("env %s\n", Hex(entry).c_str());
+  for (const std::string& entry : Entries(m.master_segment)) printf("env %s\n", Hex(entry).c_str());
+  if (pending.second)
+    for (const std::string& entry : Entries(m.caller_segment)) printf("second %s\n", Hex(entry).c_str());
   printf("output %s\n", Hex(result.output).c_str());
   printf("faults %zu\n", m.video_faults.size() + m.violations.size());
   printf("end\n");
@@ -178,6 +196,9 @@ int main() {
       pending.layout = rest;
     } else if (word == "env") {
       pending.entries.push_back(Unhex(rest));
+    } else if (word == "second") {
+      pending.second = true;
+      if (rest != "-") pending.second_entries.push_back(Unhex(rest));
     } else if (word == "cwd") {
       pending.cwd = Unhex(rest);
     } else if (word == "file") {
