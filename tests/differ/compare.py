@@ -208,6 +208,17 @@ def tab_in_file(difference, lines):
     return re.fullmatch(pattern, difference.real) is not None
 
 
+_FILESIZE_INTO = re.compile(r'^MAVO\s+status\s.*\bfilesize\b[^>]*(?<!>)>(?!>)', re.I)
+
+
+@rule
+def filesize_of_redirected(difference, lines):
+    """FILESIZE differs, in a program that measures with its output
+    redirected by ">": the file it empties still counts its old size."""
+    return (difference.kind == 'env' and difference.where == 'FILESIZE'
+            and any(_FILESIZE_INTO.search(line.strip()) for line in lines))
+
+
 @rule
 def set_moves_to_end(difference, lines):
     """The variables in the same order but for those the program SETs."""
