@@ -67,6 +67,23 @@ TEST(GetStringTest, PrintsThePromptAndStoresTheLine) {
   }
 }
 
+// On a console that prints, the line DOS echoes lands on the screen behind
+// the prompt, where the next output goes on: a backspace rubs out there
+// too, and the CR of Enter goes back to the row's start before MAVO's line
+// feed.
+TEST(GetStringTest, TheEchoLandsOnTheScreen) {
+  sim::Config config = sim::WithTail(" getstring answer Name?");
+  config.console = sim::Console::kPrints;
+  config.master_paragraphs = 0x40;
+  sim::Reset(config);
+  sim::TypeKeys("Bx\bob\r");
+  sim::RunResult r = sim::Run();
+  ASSERT_TRUE(r.terminated);
+  EXPECT_EQ(sim::ScreenRow(0).substr(0, 12), "Name? Bob   ");
+  EXPECT_EQ(sim::CursorPosition(), 1 << 8);
+  EXPECT_EQ(M().MasterVariable("ANSWER"), "Bob");
+}
+
 TEST(GetStringTest, EveryPromptWordOfAFullTableIsPrintedOnce) {
   std::string tail = " getstring answer";
   std::string prompt;

@@ -144,10 +144,18 @@ namespace platform {
 // Function 0Ah: reads keys until Enter, echoing them; a full buffer answers
 // further characters with a bell; backspace takes the last character back.
 // Extended keys (character 0: function and cursor keys) edit DOS's template,
-// which is empty here, so they add nothing to the line.
+// which is empty here, so they add nothing to the line. The echo goes where
+// DOS's character output goes: standard output, and the screen when that is
+// a console that prints.
 void BufferedKeyboardInput(uint8_t* buffer) {
   sim::CountCall();
   sim::Machine& m = sim::machine();
+  auto echo = [&m](const char* text) {
+    for (; *text; ++text) {
+      m.output.push_back(*text);
+      if (m.config.console == sim::Console::kPrints) sim::Teletype(static_cast<uint8_t>(*text));
+    }
+  };
   uint8_t capacity = buffer[0];
   uint8_t count = 0;
   if (capacity == 0) return;
@@ -158,23 +166,24 @@ void BufferedKeyboardInput(uint8_t* buffer) {
     uint8_t c = none ? 0x0D : static_cast<uint8_t>(sim::KeyboardService(0x00));
     if (c == 0x0D) {
       buffer[2 + count] = 0x0D;
-      m.output.push_back('\r');
+      echo("\r");
       break;
     }
     if (c == 0) continue;
     if (c == 0x08) {
       if (count > 0) {
         --count;
-        m.output += "\b \b";
+        echo("\b \b");
       }
       continue;
     }
     if (count + 1 >= capacity) {
-      m.output.push_back('\a');
+      echo("\a");
       continue;
     }
     buffer[2 + count++] = c;
-    m.output.push_back(static_cast<char>(c));
+    char typed[2] = {static_cast<char>(c), 0};
+    echo(typed);
   }
   buffer[1] = count;
 }
