@@ -5,16 +5,16 @@ program holds a marked line, it keeps just the units the difference needs
 candidates reach the real machine under their own numbers."""
 
 import importlib.machinery
-import importlib.util
 import os
 import sys
+import types
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOP = os.path.dirname(os.path.dirname(HERE))
 loader = importlib.machinery.SourceFileLoader('differ', os.path.join(TOP, 'tools', 'differ'))
-spec = importlib.util.spec_from_loader('differ', loader)
-differ = importlib.util.module_from_spec(spec)
+differ = types.ModuleType('differ')
+differ.__file__ = loader.path
 loader.exec_module(differ)
 generate = differ.generate
 compare = differ.compare
