@@ -51,7 +51,11 @@ The whole interface:
             counts host seconds; `when` fires once the screen shows TEXT
             more often than it did when the press before it was made, so
             that a second press for the same question waits for the
-            question to come again. The screen is read every
+            question to come again. TEXT may be several texts joined by
+            ` + `, all of which must be shown: a question asked again
+            on a cleared screen looks as before, and only a text of its
+            own beside it (a step's number that the batch file echoes)
+            tells the new one from the old. The screen is read every
             PRESS_POLL seconds. KEY is a QEMU key name: `a`, `ret`, `spc`,
             `esc`, `ctrl-c`, `ctrl-pause` (the BIOS's own Ctrl-Break), or
             `none`: no key, only the moment, for a press that waits some
@@ -140,6 +144,11 @@ class Press:
     def __str__(self):
         return '%s %s' % (self.key, 'after %g' % self.after if self.when is None else 'when ' + self.when)
 
+    def seen(self, text):
+        """How often the screen text shows the press's texts, all of them:
+        the count of the rarest."""
+        return min(text.count(part) for part in self.when.split(WHEN_AND))
+
     __repr__ = __str__
 
 
@@ -148,13 +157,16 @@ NO_DOSBOX_PRESS = ('DOSBox cannot have keys pressed from outside (it has no moni
 NO_DOSBOX_DRIVE_B = ('DOSBox cannot give an empty floppy drive B: (a drive there is a mounted '
                      'folder or image): drive B: is for FreeDOS under QEMU only')
 PRESS_KEY = re.compile(r'^[a-z0-9_]+(-[a-z0-9_]+)*$')
+# What joins texts that a `when` press waits for together.
+WHEN_AND = ' + '
 # How often the screen is read for a `when` press, in seconds.
 PRESS_POLL = 0.2
 
 
 def parse_press(text):
     """A Press from `KEY after SECONDS` or `KEY when TEXT` (TEXT runs to
-    the end, blanks included, and is code page 437); raises ValueError
+    the end, blanks included, and is code page 437; ` + ` joins texts
+    that must all be shown); raises ValueError
     saying what is wrong."""
     key, _, rest = text.strip().partition(' ')
     kind, _, value = rest.strip().partition(' ')
@@ -169,6 +181,8 @@ def parse_press(text):
             raise ValueError('after wants seconds: %r' % text)
         return Press(key, after=seconds)
     if kind == 'when' and value.strip():
+        if not all(part.strip() for part in value.strip().split(WHEN_AND)):
+            raise ValueError('each text joined by %r must have characters: %r' % (WHEN_AND.strip(), text))
         try:
             value.strip().encode('cp437')
         except UnicodeEncodeError:
@@ -1009,9 +1023,11 @@ def _boot(args, monitor, work, timeout, presses):
     pressed = []
     hung = False
     peek = os.path.join(work, 'peek.bin')
-    # The press waited for, and when its wait began.
+    # When the press waited for began its wait, and how often the screen
+    # showed its text then: the machine starts with none on its screen
+    # (a first question can be shown before the screen is first read).
     last_press = booted
-    baseline = None
+    baseline = 0
     # The boot screen seen last, and since when it is unchanged.
     boot_screen, boot_since, in_boot = None, booted, True
     try:
@@ -1058,7 +1074,7 @@ def _boot(args, monitor, work, timeout, presses):
                 elif text is None:
                     due = False
                 else:
-                    seen = text.count(press.when)
+                    seen = press.seen(text)
                     if baseline is None or seen < baseline:
                         baseline = seen
                     due = seen > baseline
@@ -1072,7 +1088,7 @@ def _boot(args, monitor, work, timeout, presses):
                     last_press = time.monotonic()
                     pressed.append((press, last_press - booted))
                     baseline = None if not presses or presses[0].when is None else (
-                        (_peek_text(monitor_link, peek) or '').count(presses[0].when))
+                        presses[0].seen(_peek_text(monitor_link, peek) or ''))
         if process.poll() is None:
             saved = os.path.join(work, 'screen.bin')
             monitor_link.save_screen_and_quit(saved)

@@ -12,24 +12,30 @@ md SUB
 set PATH=B:\;C:\
 SNAP S SNAP.DAT
 cls
+echo [step 1]
 MAVO status filesize B:\*.*
 echo %FILESIZE%.> FSABORT.TXT
 cls
+echo [step 2]
 MAVO status filesize B:\*.*
 echo %FILESIZE%.> FSFAIL.TXT
 set FILESIZE=
 cls
+echo [step 3]
 MAVO status filesize B:\*.*
 echo %FILESIZE%.> FSRETRY.TXT
 set FILESIZE=
 cls
+echo [step 4]
 MAVO status diskspace B:
 echo %DISKSPACE%.> DSABORT.TXT
 cls
+echo [step 5]
 MAVO status diskspace B:
 echo %DISKSPACE%.> DSFAIL.TXT
 set DISKSPACE=
 cls
+echo [step 6]
 MAVO status diskspace B:
 echo %DISKSPACE%.> DSRETRY.TXT
 set DISKSPACE=
@@ -38,8 +44,10 @@ rem From C:\SUB, so that the search does not find KEYS in the current
 rem directory but goes through PATH, B: first.
 cd SUB
 cls
+echo [step 7]
 C:\MAVO sendkey x KEYS R 1 > C:\SKABORT.BIN
 cls
+echo [step 8]
 C:\MAVO sendkey x KEYS R 1 > C:\SKFAIL.BIN
 cd \
 rem The machine afterwards: as it was at the start, the keyboard works
