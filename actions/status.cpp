@@ -68,6 +68,28 @@ void TakeValue() {
   if (TextEqualIgnoreCase(loop_value, option)) chosen_word = word_index;
 }
 
+// Whether a file or directory of the current directory might answer a word:
+// one search for every name there without an extension, directories,
+// hidden and system files included, which is all that a word (eight letters
+// at most, no dot) can find as a file or as a directory to search; "." and
+// ".." answer none. Where there is no such name, every word gives itself
+// without a search of its own.
+// Searched once, when the first word is: 1 without such names, 2 with.
+MAVO_STATE uint8_t names_without_extension;
+bool NamesWithoutExtension() {
+  uint8_t& names = names_without_extension;
+  if (names == 0) {
+    names = 1;
+    platform::SetDiskTransferAddress(search.transfer_area);
+    for (bool found = platform::FindFirstFile("*", 0x16); found; found = platform::FindNextFile())
+      if (search.transfer_area[0x1E] != '.') {
+        names = 2;
+        break;
+      }
+  }
+  return names == 2;
+}
+
 }  // namespace
 
 // A value is stored when the option is one of the values that a SetIteration
@@ -86,7 +108,14 @@ void StatusAction() {
   const char* word = kStatusWords;
   for (word_index = 0; word_index < kWordCount; ++word_index) {
     // RESULT and STRING are only cleared: no value of theirs is chosen.
-    if (Clearing() || (word_index <= kStatusCount && ReadsLikeWord(word))) SetIteration(word, TakeValue);
+    if (Clearing() || (word_index <= kStatusCount && ReadsLikeWord(word))) {
+      if (NamesWithoutExtension()) {
+        SetIteration(word, TakeValue);
+      } else {
+        CopyText(loop_value, word);
+        TakeValue();
+      }
+    }
     word += TextLength(word) + 1;
   }
   word = kStatusWords;
