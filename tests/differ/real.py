@@ -17,8 +17,8 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(os.path.dirname(HERE), 'dos'))
-import machines  # noqa: E402
+sys.path.insert(0, os.path.dirname(os.path.dirname(HERE)))
+from workbench import machines  # noqa: E402
 
 # What a program may take in the slowest machine, on top of the boot.
 SECONDS_PER_PROGRAM = {'dosbox': 2.0, 'freedos': 6.0}

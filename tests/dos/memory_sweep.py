@@ -46,10 +46,11 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import machines  # noqa: E402
+TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, TOP)
+from workbench import machines  # noqa: E402
 
-from machines import NAMES  # noqa: E402
+from workbench.machines import NAMES  # noqa: E402
 # The keys fed to KEYS R 2 and what KEYS writes for them: each key code
 # read (a word: the character, no scan code), then "ok".
 SENDKEY_OUTPUT = b'a\x00b\x00ok\r\n'

@@ -114,10 +114,10 @@ import tempfile
 import time
 import traceback
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import cp437  # noqa: E402
-import machines  # noqa: E402
-from machines import DOS_NAME, SCREEN_BYTES, find_on_drive  # noqa: E402
+TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, TOP)
+from workbench import cp437, machines  # noqa: E402
+from workbench.machines import DOS_NAME, SCREEN_BYTES, find_on_drive  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # SETCLOCK's year, month, day, hour, minute and second for every case.

@@ -29,8 +29,9 @@ import shutil
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import machines  # noqa: E402
+TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, TOP)
+from workbench import machines  # noqa: E402
 
 BATCH = r"""@echo off
 SCRPROBE > PROBE.TXT

@@ -45,9 +45,11 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import machines  # noqa: E402
+TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, TOP)
+from workbench import machines  # noqa: E402
 import run_cases as case_runner  # noqa: E402
-from machines import NAMES  # noqa: E402
+from workbench.machines import NAMES  # noqa: E402
 from memory_sweep import SENDKEY_OUTPUT, elf_symbols  # noqa: E402
 
 HEADER_BYTES = 16

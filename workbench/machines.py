@@ -103,8 +103,8 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-TOP = os.path.dirname(os.path.dirname(HERE))
-EL_BAT = os.path.join(HERE, 'EL.BAT')
+TOP = os.path.dirname(HERE)
+EL_BAT = os.path.join(TOP, 'tests', 'dos', 'EL.BAT')
 SCREEN_BYTES = 80 * 25 * 2
 DOSES = ('dosbox', 'freedos')
 # The DOSes' names as reports give them.
