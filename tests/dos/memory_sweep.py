@@ -48,7 +48,7 @@ import time
 
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, TOP)
-from workbench import machines  # noqa: E402
+from workbench import dosbox, machines, measure  # noqa: E402
 
 from workbench.machines import NAMES  # noqa: E402
 # The keys fed to KEYS R 2 and what KEYS writes for them: each key code
@@ -252,7 +252,7 @@ def sweep(dos, options, need):
         print('%s: MAVO needs %d paragraphs (%d KB); %d runs in %.1f s, the machine %s' % (
             NAMES[dos], need, kb, len(runs), time.monotonic() - started,
             'ended' if result.status == 'ended' else 'did not end: ' + result.message))
-        general = machines.batch_problems(result, drive)
+        general = measure.batch_problems(result, drive)
         memfree = (machines.read_file(drive, 'MEMFREE.TXT') or b'').decode('ascii', 'replace').strip()
         if not re.match(r'own %d free ' % need, memfree):
             general.append('LEAVE %d gave MEMFREE %r, not own %d' % (need, memfree, need))
@@ -294,7 +294,7 @@ def main():
     parser.add_argument('--timeout', type=float, default=90.0, help='seconds for the machine run (default 90)')
     parser.add_argument('--keep', action='store_true', help='keep the drive folder (and name it)')
     options = parser.parse_args()
-    machines.DOSBOX_PROGRAM = options.dosbox
+    dosbox.DOSBOX_PROGRAM = options.dosbox
     elf = options.elf or os.path.join(os.path.dirname(os.path.abspath(options.mavo)), 'mavo.elf')
     need = need_paragraphs(elf)
     doses = machines.DOSES if options.dos == 'both' else (options.dos,)

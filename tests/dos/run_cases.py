@@ -116,7 +116,7 @@ import traceback
 
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, TOP)
-from workbench import cp437, machines  # noqa: E402
+from workbench import cp437, dosbox, machines  # noqa: E402
 from workbench.machines import DOS_NAME, SCREEN_BYTES, find_on_drive  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -484,7 +484,7 @@ def main():
     parser.add_argument('--shell', choices=sorted(machines.SHELLS),
                         help='run the cases under this command interpreter instead of FreeCOM (FreeDOS)')
     options = parser.parse_args()
-    machines.DOSBOX_PROGRAM = options.dosbox
+    dosbox.DOSBOX_PROGRAM = options.dosbox
     try:
         options.setup = machines.parse_setup(options.setup, options.config, options.shell) if (
             options.setup or options.config or options.shell) else None

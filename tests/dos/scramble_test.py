@@ -31,7 +31,7 @@ import tempfile
 
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, TOP)
-from workbench import machines  # noqa: E402
+from workbench import dosbox, machines  # noqa: E402
 
 BATCH = r"""@echo off
 SCRPROBE > PROBE.TXT
@@ -254,7 +254,7 @@ def main():
     parser.add_argument('--dosbox', help='DOSBox program')
     options = parser.parse_args()
     if options.dosbox:
-        machines.DOSBOX_PROGRAM = options.dosbox
+        dosbox.DOSBOX_PROGRAM = options.dosbox
     state, why = machines.check(options.dos)
     if state != 'ready':
         print('skip: %s' % why)

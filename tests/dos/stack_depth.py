@@ -47,7 +47,8 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, TOP)
-from workbench import machines  # noqa: E402
+from workbench import dosbox, machines  # noqa: E402
+from workbench.measure import batch_problems  # noqa: E402
 import run_cases as case_runner  # noqa: E402
 from workbench.machines import NAMES  # noqa: E402
 from memory_sweep import SENDKEY_OUTPUT, elf_symbols  # noqa: E402
@@ -221,7 +222,7 @@ def measure(dos, hog, case, options, symbols, image):
         machines.write_batch(os.path.join(drive, 'STACKS.BAT'), build_batch(case, hog))
         result = machines.run(dos, drive, ['call STACKS.BAT'], timeout=options.timeout, screen=True,
                               setup=getattr(options, 'setup', None))
-        problems += machines.batch_problems(result, drive)
+        problems += batch_problems(result, drive)
         data = machines.read_file(drive, 'STACKUSE.BIN')
         code_end = symbols['_resident_code_end']
         if data is None or len(data) < HEADER_BYTES:
@@ -303,7 +304,7 @@ def main():
     parser.add_argument('-j', '--jobs', type=int, default=4, help='machines run at once (default 4)')
     parser.add_argument('--keep', action='store_true', help='keep the drive folders (and name them)')
     options = parser.parse_args()
-    machines.DOSBOX_PROGRAM = options.dosbox
+    dosbox.DOSBOX_PROGRAM = options.dosbox
     options.setup = machines.parse_setup('', shell=options.shell) if options.shell else None
     real = os.path.isfile(case_runner.dosprogs_image())
     elf = options.elf or os.path.join(os.path.dirname(os.path.abspath(options.mavo)), 'mavo.elf')
