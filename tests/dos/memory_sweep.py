@@ -41,7 +41,6 @@ import os
 import re
 import shutil
 import struct
-import subprocess
 import sys
 import tempfile
 import time
@@ -49,8 +48,9 @@ import time
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, TOP)
 from workbench import dosbox, machines, measure  # noqa: E402
-
 from workbench.machines import NAMES  # noqa: E402
+from workbench.symbols import symbol_values  # noqa: E402
+
 # The keys fed to KEYS R 2 and what KEYS writes for them: each key code
 # read (a word: the character, no scan code), then "ok".
 SENDKEY_OUTPUT = b'a\x00b\x00ok\r\n'
@@ -60,22 +60,8 @@ PROGRAMS = {
 }
 
 
-def elf_symbols(elf):
-    """{name: value} of the ELF file's symbol table, as nm lists it."""
-    nm = shutil.which('nm')
-    if not nm:
-        sys.exit('nm (binutils) is needed to read the symbols of %s' % elf)
-    listing = subprocess.run([nm, '-n', elf], stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=True)
-    symbols = {}
-    for line in listing.stdout.decode().splitlines():
-        fields = line.split()
-        if len(fields) == 3:
-            symbols[fields[2]] = int(fields[0], 16)
-    return symbols
-
-
 def need_paragraphs(elf):
-    return (elf_symbols(elf)['_program_end'] + 15) >> 4
+    return (symbol_values(elf)['_program_end'] + 15) >> 4
 
 
 class Snapshot:

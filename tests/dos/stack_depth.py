@@ -39,7 +39,6 @@ import concurrent.futures
 import os
 import shutil
 import struct
-import subprocess
 import sys
 import tempfile
 import time
@@ -49,9 +48,10 @@ TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, TOP)
 from workbench import dosbox, machines  # noqa: E402
 from workbench.measure import batch_problems  # noqa: E402
+import workbench.symbols  # noqa: E402
 import run_cases as case_runner  # noqa: E402
 from workbench.machines import NAMES  # noqa: E402
-from memory_sweep import SENDKEY_OUTPUT, elf_symbols  # noqa: E402
+from memory_sweep import SENDKEY_OUTPUT  # noqa: E402
 
 HEADER_BYTES = 16
 HOG_FILL = b'HO' * 4
@@ -156,14 +156,13 @@ def stack_areas(symbols):
 
 
 def read_symbols(elf):
-    """The ELF's symbols, with the feeder stack's size (nm -S) as
+    """The ELF's symbols, {name: value}, with the feeder stack's size as
     'feeder_stack size'."""
-    symbols = elf_symbols(elf)
-    listing = subprocess.run(['nm', '-S', elf], stdout=subprocess.PIPE, check=True).stdout.decode()
-    for line in listing.splitlines():
-        fields = line.split()
-        if len(fields) == 4 and fields[3] == 'feeder_stack':
-            symbols['feeder_stack size'] = int(fields[1], 16)
+    found = workbench.symbols.read_symbols(elf)
+    symbols = {symbol.name: symbol.value for symbol in found}
+    for symbol in found:
+        if symbol.name == 'feeder_stack' and symbol.size is not None:
+            symbols['feeder_stack size'] = symbol.size
     if 'feeder_stack size' not in symbols:
         sys.exit('%s gives no size for feeder_stack' % elf)
     return symbols
