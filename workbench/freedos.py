@@ -10,11 +10,11 @@ import tempfile
 import time
 
 from .drive import closing_commands, take_file, write_batch
-from .images import fill_disk, freedos_image, make_disk, mtools, read_disk
+from .images import dosprogs_image, fill_disk, freedos_image, make_disk, mtools, read_disk
 from .monitor import Monitor, peek_text
 from .presses import PRESS_POLL
 from .result import Result
-from .setups import SHELLS, dosprogs_image, freedos_config, give_back, load_drive_high, load_high
+from .setups import SHELLS, freedos_config, give_back, load_drive_high, load_high
 
 # The exit helper, A:\QEMUEND.COM: mov dx,0F4h; mov al,2Ah; out dx,al;
 # jmp $. QEMU's isa-debug-exit device at port F4h then ends with status

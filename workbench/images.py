@@ -53,6 +53,13 @@ IMAGE_FILES = (
 )
 
 
+def dosprogs_image():
+    """The image of real DOS programs (MAVO_DOSPROGS_IMAGE, or
+    ../shared/dosprogs/DOSPROGS.IMG beside the repository)."""
+    return os.path.abspath(os.environ.get('MAVO_DOSPROGS_IMAGE') or os.path.join(
+        os.path.dirname(TOP), 'shared', 'dosprogs', 'DOSPROGS.IMG'))
+
+
 def _damage(path):
     """'' for a boot floppy that holds what the FreeDOS machine needs, else
     one line saying what is wrong with it."""

@@ -98,20 +98,22 @@ them is named here as well:
   freedos.py   the FreeDOS machine under QEMU
   monitor.py   QEMU's monitor
   presses.py   keys pressed from outside (Press, parse_press())
-  images.py    the FreeDOS boot floppy and the hard disk images (mtools)
+  images.py    the FreeDOS boot floppy, the hard disk images (mtools) and
+               the image of real DOS programs (dosprogs_image())
   setups.py    the setups and shells (Setup, parse_setup(), setup_problem())
   screenpng.py the text screen drawn as a PNG image
   cp437.py     code page 437
   measure.py   the measurements that bench/ prints (run_batch(),
                measure_kept(), measure_child_memory(), measure_places())
                and batch_problems()
+  symbols.py   the symbols of MAVO's link (mavo.elf)
 """
 
 from . import dosbox, freedos
 from .dosbox import run_dosbox
 from .drive import DOS_NAME, build_programs, crlf, find_on_drive, prepare_drive, read_file, write_batch
 from .freedos import run_freedos
-from .images import freedos_image
+from .images import dosprogs_image, freedos_image
 from .presses import NO_DOSBOX_PRESS, Press, parse_press
 from .result import Result
 from .screenpng import SCREEN_BYTES
@@ -120,8 +122,8 @@ from .setups import SETUP_WORDS, SHELLS, Setup, config_problem, parse_setup, set
 __all__ = ['DOSES', 'NAMES', 'NO_DOSBOX_DRIVE_B', 'available', 'check', 'run', 'run_on_each',
            # named here for the callers, made in the other modules
            'DOS_NAME', 'NO_DOSBOX_PRESS', 'SCREEN_BYTES', 'SETUP_WORDS', 'SHELLS', 'Press', 'Result', 'Setup',
-           'build_programs', 'config_problem', 'crlf', 'find_on_drive', 'freedos_image', 'parse_press',
-           'parse_setup', 'prepare_drive', 'read_file', 'setup_problem', 'write_batch']
+           'build_programs', 'config_problem', 'crlf', 'dosprogs_image', 'find_on_drive', 'freedos_image',
+           'parse_press', 'parse_setup', 'prepare_drive', 'read_file', 'setup_problem', 'write_batch']
 
 DOSES = ('dosbox', 'freedos')
 # The DOSes' names as reports give them.

@@ -8,8 +8,7 @@ import os
 import re
 import subprocess
 
-from .drive import TOP
-from .images import MTOOLS_ENV, freedos_image
+from .images import MTOOLS_ENV, dosprogs_image, freedos_image
 
 # Setups: the configurations that batch files meet on users' machines, for
 # FreeDOS (and the part of them that DOSBox can express).
@@ -163,13 +162,6 @@ def config_problem(setup):
 # and the SHELL= line's options behind the interpreter's name (%d: the
 # environment's size in bytes).
 SHELLS = {'4dos': ('4DOS751/4DOS.COM', '4DOS.COM', 'A:\\ /E:%d /P')}
-
-
-def dosprogs_image():
-    """The image of real DOS programs (MAVO_DOSPROGS_IMAGE, or
-    ../shared/dosprogs/DOSPROGS.IMG beside the repository)."""
-    return os.environ.get('MAVO_DOSPROGS_IMAGE') or os.path.join(
-        os.path.dirname(TOP), 'shared', 'dosprogs', 'DOSPROGS.IMG')
 
 
 def shell_problem(setup, dos):

@@ -1,5 +1,5 @@
 """Many differential programs in one boot of a real DOS (DOSBox, or FreeDOS
-under QEMU), through the machine driver tests/dos/machines.py.
+under QEMU), through the workbench's machines (workbench/machines.py).
 
 run_many(dos, mavo, helpers, programs, ...) takes a list of (n, batch_files,
 main) (batch_files: DOS path in capitals -> lines) and gives one outcome per

@@ -305,7 +305,7 @@ def main():
     options = parser.parse_args()
     dosbox.DOSBOX_PROGRAM = options.dosbox
     options.setup = machines.parse_setup('', shell=options.shell) if options.shell else None
-    real = os.path.isfile(case_runner.dosprogs_image())
+    real = os.path.isfile(machines.dosprogs_image())
     elf = options.elf or os.path.join(os.path.dirname(os.path.abspath(options.mavo)), 'mavo.elf')
     symbols = read_symbols(elf)
     with open(options.mavo, 'rb') as f:
@@ -328,8 +328,8 @@ def main():
             print('skip %-7s %s' % (NAMES[dos], machines.setup_problem(options.setup, dos)))
             return 0
         if not real and any(r[1][0] in REAL_CASES for r in runs):
-            print('skip %-7s %s: no image of DOS programs at %s' % (NAMES[dos], ', '.join(REAL_CASES),
-                                                                   case_runner.dosprogs_image()))
+            print('skip %-7s %s: no image of DOS programs at %s'
+                  % (NAMES[dos], ', '.join(REAL_CASES), machines.dosprogs_image()))
             runs = [r for r in runs if r[1][0] not in REAL_CASES]
         with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, options.jobs)) as pool:
             futures = [pool.submit(timed, measure, dos, hog, case, options, symbols, image) for hog, case in runs]
