@@ -94,7 +94,8 @@ them is named here as well:
 
   drive.py     drive C: on the host (prepare_drive(), write_batch(),
                read_file(), find_on_drive(), crlf(), build_programs())
-  dosbox.py    the DOSBox machine
+  dosbox.py    the DOSBox machine (DOSBOX_PROGRAM: the program to start,
+               None for dosbox from PATH)
   freedos.py   the FreeDOS machine under QEMU
   monitor.py   QEMU's monitor
   presses.py   keys pressed from outside (Press, parse_press())
