@@ -1,7 +1,8 @@
 #include "env/block.h"
 
-#include "front/exit.h"
+#include "exit/exit.h"
 #include "platform/platform.h"
+#include "platform/structures.h"
 #include "text/text.h"
 
 using platform::PeekByte;
@@ -120,7 +121,7 @@ void Walk() {
 
 EnvironmentBlock BlockAt(uint16_t segment) {
   uint16_t size = 0;
-  if (segment != 0) size = static_cast<uint16_t>(platform::PeekWord(static_cast<uint16_t>(segment - 1), 3) << 4);
+  if (segment != 0) size = static_cast<uint16_t>(dos::BlockParagraphs(dos::ControlBlockOf(segment)) << 4);
   return EnvironmentBlock{segment, size};
 }
 
@@ -180,5 +181,5 @@ void UpdateBlock(EnvironmentBlock block, bool own, bool report) {
   // the texts that follow it, and FreeCOM reads it back (after LH it does
   // not put its own 0 there again): the new end gets a count of 0, where it
   // fits (the interpreter's block needs no program name).
-  if (!own && to + 3u <= u.size) platform::PokeWord(u.segment, static_cast<uint16_t>(to + 1), 0);
+  if (!own && to + dos::kTrailerPath <= u.size) dos::ClearTrailer(u.segment, to);
 }

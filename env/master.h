@@ -22,7 +22,7 @@ extern MasterEnvironment master_environment;
 // Writes the queued variables (env/block.h) into the master environment,
 // one walk over each block: each removes its name's entry and, when its value
 // is not empty, appends its entry if it fits; sets value_not_stored
-// (front/exit.h) when the calling interpreter's block has no room or was not
+// (exit/exit.h) when the calling interpreter's block has no room or was not
 // found, or the first interpreter's has no room. The stored names are
 // compared as they stand.
 void ApplyToMasterEnvironment();

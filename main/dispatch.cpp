@@ -1,14 +1,15 @@
 // The program's main line: start-up, then the dispatch to the action that
 // the first argument names (the actions and their words:
-// front/action_list.h).
-#include "front/dispatch.h"
+// messages/action_list.h).
+#include "main/dispatch.h"
 
 #include "actions/actions.h"
-#include "front/action_list.h"
-#include "front/arguments.h"
-#include "front/exit.h"
-#include "front/words.h"
+#include "messages/action_list.h"
+#include "arguments/arguments.h"
+#include "exit/exit.h"
+#include "messages/words.h"
 #include "platform/platform.h"
+#include "platform/structures.h"
 #include "system/search.h"
 #include "text/text.h"
 
@@ -32,7 +33,7 @@ void StartUp() {
   // of blocks is damaged: then nothing is done.
   if (!platform::ResizeMemory(platform::ProgramSegment(), platform::ProgramParagraphs()))
     platform::Terminate(kRefusedExitCode);
-  own_environment_segment = platform::PeekWord(platform::ProgramSegment(), 0x2C);
+  own_environment_segment = dos::PrefixEnvironment(platform::ProgramSegment());
   // DOS's default transfer area lies over the command tail, where the
   // argument texts are.
   platform::SetDiskTransferAddress(search.transfer_area);
