@@ -35,7 +35,13 @@ struct Update {
 };
 MAVO_STATE Update update;
 
-uint16_t& Taken(char* record) { return *reinterpret_cast<uint16_t*>(record + kTaken); }
+// A record's kTaken word, which may lie at an odd address.
+uint16_t Taken(const char* record) {
+  uint16_t taken;
+  __builtin_memcpy(&taken, record + kTaken, sizeof taken);
+  return taken;
+}
+void SetTaken(char* record, uint16_t taken) { __builtin_memcpy(record + kTaken, &taken, sizeof taken); }
 
 // The records in queue order.
 #define MAVO_EACH_RECORD(record) \
@@ -104,7 +110,7 @@ void Walk() {
     ++p;
     uint16_t length = static_cast<uint16_t>(p - start);
     if (taker && taker[kKind] != kLookUp) {
-      Taken(taker) = length;
+      SetTaken(taker, length);
       u.taken = static_cast<uint16_t>(u.taken + length);
       u.changed = true;
     } else {
@@ -160,7 +166,7 @@ void UpdateBlock(EnvironmentBlock block, bool own, bool report) {
     // Each record leaves with its walk's decisions undone, for the next
     // block.
     later = static_cast<uint16_t>(later - Taken(record));
-    Taken(record) = 0;
+    SetTaken(record, 0);
     record[kState] = 0;
     if (record[kKind] != kSet) continue;
     const char* text = record + kText;
