@@ -67,7 +67,7 @@ constexpr bool SmallLettersOnly(const char* words, unsigned size) {
 static_assert(SmallLettersOnly(MAVO_STATUS_WORDS, sizeof MAVO_STATUS_WORDS), "a word is not all small letters");
 
 void TakeValue() {
-  if (Clearing()) SetVariable(loop_value, "");
+  if (Clearing()) QueueVariable(loop_value, "");
   if (TextEqualIgnoreCase(loop_value, option)) chosen_word = word_index;
 }
 
@@ -127,8 +127,10 @@ void StatusAction() {
     if (chosen_word == 0 || chosen_word == entry + 1) {
       TextBuffer text;
       kStatusValues[entry](text);
-      SetVariable(word, text);
+      QueueVariable(word, text);
     }
   }
+  // The variables go into each environment block together, in one walk.
+  ApplyVariables();
   ExitProgram();
 }

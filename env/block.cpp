@@ -57,7 +57,10 @@ uint16_t NameEnd(uint16_t start, const char* record) {
     if (start >= u.size) return 0xFFFF;
     if (length == 0) return start;
     char stored = static_cast<char>(PeekByte(u.segment, start));
-    if ((u.own ? FoldCase(stored) : stored) != *name++) return 0xFFFF;
+    // In the own block a to z count as A to Z (FoldCase, here in line: it
+    // runs for every byte compared).
+    if (u.own && stored >= 'a' && stored <= 'z') stored = static_cast<char>(stored - 0x20);
+    if (stored != *name++) return 0xFFFF;
   }
 }
 
@@ -92,7 +95,7 @@ void Walk() {
       if (behind == 0) {
         record[kState] = kHidden;
         looked_up = end;
-      } else if (behind == '=' && !taker) {
+      } else if (behind == '=') {
         taker = record;
         record[kState] = kTook;
         if (record[kKind] == kLookUp) {
@@ -100,6 +103,10 @@ void Walk() {
           looked_up = static_cast<uint16_t>(end + 1);
           found_entry = true;
         }
+        // An entry with "=" behind a name spells no name whole: it hides
+        // nothing from the variables behind (a name of its own holding
+        // that "=" aside, which no call queues with others).
+        break;
       }
     }
     if (p >= u.size) {
@@ -170,7 +177,8 @@ void UpdateBlock(EnvironmentBlock block, bool own, bool report) {
     record[kState] = 0;
     if (record[kKind] != kSet) continue;
     const char* text = record + kText;
-    uint16_t length = static_cast<uint16_t>(TextLength(text) + 1);
+    // The entry and its NUL fill the record behind its header.
+    uint16_t length = static_cast<uint16_t>(static_cast<uint8_t>(record[kSize]) - kText);
     if (to + later + length + 1u <= room) {
       platform::PutBytes(u.segment, to, text, length);
       to = static_cast<uint16_t>(to + length);
