@@ -99,9 +99,11 @@ void Walk() {
         taker = record;
         record[kState] = kTook;
         if (record[kKind] == kLookUp) {
-          // Found, and kept: the value begins behind the "=".
+          // Found, and kept: the value begins behind the "=". A lookup
+          // comes alone, so the walk ends here, and nothing is written.
           looked_up = static_cast<uint16_t>(end + 1);
           found_entry = true;
+          return;
         }
         // An entry with "=" behind a name spells no name whole: it hides
         // nothing from the variables behind (a name of its own holding
@@ -144,6 +146,7 @@ void UpdateBlock(EnvironmentBlock block, bool own, bool report) {
   u.size = block.size;
   u.own = own;
   Walk();
+  if (found_entry) return;
   // The own block first grows to what its entries then need; then every
   // entry fits.
   uint16_t room = u.size;
