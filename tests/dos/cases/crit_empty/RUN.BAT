@@ -39,6 +39,14 @@ echo [step 6]
 MAVO status diskspace B:
 echo %DISKSPACE%.> DSRETRY.TXT
 set DISKSPACE=
+rem STATUS writes its variables together once its values are read: an
+rem Abort in FILESIZE's query leaves DOW, which its clear would remove.
+set DOW=old
+cls
+echo [step 6a]
+MAVO status clear filesize B:\*.*
+echo %DOW%,%FILESIZE%.> CLRABORT.TXT
+set DOW=
 SNAP C SNAP.DAT > SNAPSTAT.TXT
 rem From C:\SUB, so that the search does not find KEYS in the current
 rem directory but goes through PATH, B: first.
