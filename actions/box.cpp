@@ -5,6 +5,7 @@
 #include "console/output.h"
 #include "front/arguments.h"
 #include "front/exit.h"
+#include "platform/platform.h"
 #include "text/decimal.h"
 
 namespace {
@@ -47,13 +48,23 @@ int32_t NextValue() {
 // escape notation: each goes out as one byte.
 void PrintPiece(char piece) { ConsoleOutput(piece); }
 
+// The frame being drawn: its first column, its width and its style's
+// pieces. Kept here rather than passed, so that an edge takes its row and
+// corners alone.
+struct Frame {
+  int32_t left;
+  int32_t right;
+  const char* pieces;
+};
+MAVO_STATE Frame frame;
+
 // A top or bottom edge: its left corner, right - 1 horizontals, its right
 // corner.
-void DrawEdge(int32_t row, int32_t left, int32_t right, const char* pieces, int corner) {
-  MoveCursorTo(row, left);
-  PrintPiece(pieces[corner]);
-  for (int32_t column = 1; column < right; ++column) PrintPiece(pieces[kHorizontal]);
-  PrintPiece(pieces[corner + 1]);
+void DrawEdge(int32_t row, const char* corners) {
+  MoveCursorTo(row, frame.left);
+  PrintPiece(corners[0]);
+  for (int32_t column = 1; column < frame.right; ++column) PrintPiece(frame.pieces[kHorizontal]);
+  PrintPiece(corners[1]);
 }
 
 }  // namespace
@@ -76,13 +87,14 @@ void BoxAction() {
   const char* pieces = kFrameStyles[style];
   if (NoFrame(bottom, 25) || NoFrame(right, 80)) OutOfRange();
 
-  DrawEdge(top, left, right, pieces, kTopLeft);
+  frame = Frame{left, right, pieces};
+  DrawEdge(top, pieces + kTopLeft);
   for (int32_t row = top + 1; row < top + bottom; ++row) {
     MoveCursorTo(row, left);
     PrintPiece(pieces[kVertical]);
     MoveCursorTo(row, left + right);
     PrintPiece(pieces[kVertical]);
   }
-  DrawEdge(top + bottom, left, right, pieces, kBottomLeft);
+  DrawEdge(top + bottom, pieces + kBottomLeft);
   ExitProgram();
 }

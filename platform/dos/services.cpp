@@ -78,7 +78,7 @@ dos_call_bx:
     popl %esi
     popl %ebp
     retw
-    .code16gcc
+    .code16
     .text
 )");
 
@@ -204,7 +204,7 @@ ems_call:
     popl %esi
     popl %ebp
     retw
-    .code16gcc
+    .code16
 )");
 
 uint8_t ConsoleDriverCheck() {
