@@ -1,8 +1,8 @@
 #include "actions/actions.h"
-#include "front/words.h"
+#include "messages/words.h"
 #include "env/variable.h"
-#include "front/arguments.h"
-#include "front/exit.h"
+#include "arguments/arguments.h"
+#include "exit/exit.h"
 #include "text/decimal.h"
 #include "text/text.h"
 

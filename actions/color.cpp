@@ -4,8 +4,8 @@
 //   color normal [clear]
 #include "actions/actions.h"
 #include "console/output.h"
-#include "front/arguments.h"
-#include "front/exit.h"
+#include "arguments/arguments.h"
+#include "exit/exit.h"
 #include "platform/platform.h"
 #include "system/search.h"
 #include "text/text.h"

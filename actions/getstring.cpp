@@ -1,9 +1,9 @@
 #include "actions/actions.h"
-#include "front/words.h"
+#include "messages/words.h"
 #include "console/output.h"
 #include "env/variable.h"
-#include "front/arguments.h"
-#include "front/exit.h"
+#include "arguments/arguments.h"
+#include "exit/exit.h"
 #include "platform/platform.h"
 #include "text/text.h"
 

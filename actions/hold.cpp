@@ -1,8 +1,8 @@
 #include "actions/actions.h"
 #include "actions/wait.h"
 #include "console/output.h"
-#include "front/arguments.h"
-#include "front/exit.h"
+#include "arguments/arguments.h"
+#include "exit/exit.h"
 #include "platform/platform.h"
 #include "text/decimal.h"
 

@@ -1,7 +1,7 @@
 #include "actions/actions.h"
 #include "console/cursor.h"
-#include "front/arguments.h"
-#include "front/exit.h"
+#include "arguments/arguments.h"
+#include "exit/exit.h"
 
 // locate row column: a missing number reads as 0; later options are ignored.
 void LocateAction() {

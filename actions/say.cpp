@@ -1,6 +1,6 @@
 #include "actions/actions.h"
 #include "console/output.h"
-#include "front/exit.h"
+#include "exit/exit.h"
 
 // say message...: every option up to the first empty one, printed one after
 // the other with nothing between them and no line end.

@@ -1,6 +1,6 @@
 #include "actions/actions.h"
-#include "front/arguments.h"
-#include "front/exit.h"
+#include "arguments/arguments.h"
+#include "exit/exit.h"
 #include "system/runner.h"
 #include "text/text.h"
 

@@ -3,10 +3,10 @@
 // The option is argument 1 (the action word stays in slot 0); each "clear"
 // in front of it first removes every variable the program's queries set.
 #include "actions/actions.h"
-#include "front/words.h"
+#include "messages/words.h"
 #include "env/variable.h"
-#include "front/arguments.h"
-#include "front/exit.h"
+#include "arguments/arguments.h"
+#include "exit/exit.h"
 #include "platform/platform.h"
 #include "system/search.h"
 #include "system/status_values.h"

@@ -5,7 +5,7 @@
 #include <stdint.h>
 
 #include "console/screen.h"
-#include "front/arguments.h"
+#include "arguments/arguments.h"
 #include "platform/platform.h"
 #include "text/decimal.h"
 

@@ -1,6 +1,6 @@
 #include "env/master.h"
 
-#include "front/exit.h"
+#include "exit/exit.h"
 #include "platform/platform.h"
 
 MAVO_STATE MasterEnvironment master_environment;

@@ -21,7 +21,7 @@ extern MasterEnvironment master_environment;
 
 // Removes the name's entry from the master environment and, when the value
 // is not empty, appends the entry buffer's text if it fits; sets
-// value_not_stored (front/exit.h) when the calling interpreter's block has
+// value_not_stored (exit/exit.h) when the calling interpreter's block has
 // no room or was not found, or the first interpreter's has no room. The name is folded to capitals, the stored names are compared as
 // they stand.
 void SetMasterVariable(const char* name, const char* value);

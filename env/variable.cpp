@@ -2,7 +2,7 @@
 
 #include "env/block.h"
 #include "env/master.h"
-#include "front/exit.h"
+#include "exit/exit.h"
 #include "platform/platform.h"
 #include "text/text.h"
 

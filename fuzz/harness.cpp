@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <set>
 
-#include "front/exit.h"
+#include "exit/exit.h"
 
 namespace fuzz {
 

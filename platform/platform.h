@@ -281,7 +281,7 @@ uint8_t EmsGetUnallocatedPageCount(uint16_t* pages);    // 42h: AH, BX pages
 // declarations are its whole view of it.
 
 // The program's main line: start-up, the action and the end (defined by the
-// program, front/program.cpp). The entry code calls it. Never returns.
+// program, main/dispatch.cpp). The entry code calls it. Never returns.
 [[noreturn]] void RunProgramMain();
 
 // The resident part's main line, which EnterResident goes on in (defined by

@@ -1,7 +1,7 @@
 #include "system/runner.h"
 
 #include "env/variable.h"
-#include "front/exit.h"
+#include "exit/exit.h"
 #include "platform/platform.h"
 #include "system/feeder.h"
 #include "text/text.h"

@@ -1,7 +1,7 @@
 #include "system/status_values.h"
 
 #include "env/variable.h"
-#include "front/arguments.h"
+#include "arguments/arguments.h"
 #include "platform/platform.h"
 #include "system/search.h"
 #include "text/decimal.h"

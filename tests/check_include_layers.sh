@@ -1,24 +1,30 @@
 #!/bin/sh
 # Lists every include of the program's code that points up. The code stands
-# on floors, written once in tests/layers.txt (which the symbol check reads
-# as well): a file includes only headers of its own floor or below.
+# on floors, one folder each, written once in tests/layers.txt (which the
+# symbol check reads as well): a file includes only headers of its own
+# folder, of the other folders of its floor and of the floors below.
 #
-# An include of a header outside the floors is refused as well, and so is a
-# file of the program's folders that no floor holds. The argument is the
+# An include of a header outside the floors' folders is refused as well, and
+# so is a floors file that puts one folder on two floors. The argument is the
 # source tree (default: the tree this script is in); its tests/layers.txt
-# gives the floors. `--self-test` checks the check on a small tree with
-# known faults and floors of its own.
+# gives the floors. After the tree passes, the check runs once more on a
+# copy of it with one include planted that points from the lowest floor to
+# the highest, and fails unless it finds exactly that one. `--self-test`
+# checks the check on a small tree with known faults and floors of its own.
 set -e
 
-# The floor of a path: the number of the first line of the floors file whose
-# pattern matches it; 99 when none does.
+# The floors file's lines: a floor's number and its folder, ending in "/".
+floors() {
+  awk '$1 ~ /^[0-9]+$/ { print $1, $2 }' "$layers"
+}
+
+# The floor of a path: that of the floors file's line whose folder the path
+# lies in; 99 when none does.
 floor_of() {
-  while read -r floor pattern; do
-    case $floor in '' | '#'*) continue ;; esac
-    # shellcheck disable=SC2254 # the pattern is a pattern
-    case $1 in $pattern) echo "$floor"; return ;; esac
-  done < "$layers"
-  echo 99
+  folder=${1%%/*}/
+  floors | while read -r floor name; do
+    if [ "$name" = "$folder" ]; then echo "$floor"; return; fi
+  done | grep . || echo 99
 }
 
 check() {
@@ -28,15 +34,16 @@ check() {
     echo "$layers: no floors"
     return 2
   fi
+  bad=$(floors | awk '$2 !~ /^[A-Za-z0-9_]+\/$/ { print "the floors file names " $2 ", which is not a folder of the tree'"'"'s top (NAME/)" }
+                      seen[$2]++ == 1 { print "the floors file puts " $2 " on more than one floor" }')
+  if [ -n "$bad" ]; then
+    echo "$bad"
+    return 2
+  fi
   found=0
-  for file in $(cd "$root" && find platform text front console env system actions \
-                  -name '*.cpp' -o -name '*.h' 2>/dev/null | LC_ALL=C sort); do
+  folders=$(floors | awk '{ print $2 }')
+  for file in $(cd "$root" && find $folders -name '*.cpp' -o -name '*.h' 2>/dev/null | LC_ALL=C sort); do
     from=$(floor_of "$file")
-    if [ "$from" -eq 99 ]; then
-      echo "$file: is on no floor of tests/layers.txt"
-      found=$((found + 1))
-      continue
-    fi
     # The quoted includes with their line numbers; the system headers in
     # angle brackets are the compiler's.
     for entry in $(awk '/^[ \t]*#[ \t]*include[ \t]*"/ {
@@ -58,39 +65,79 @@ check() {
   [ "$found" -eq 0 ]
 }
 
+# Fails, with what went wrong, unless the check fails on the tree and lists
+# exactly the expected report. The arguments: a label, the tree, the report.
+expect_report() {
+  if got=$(check "$2"); then
+    echo "$1: the check passed a tree with includes that point up"
+    return 1
+  fi
+  if [ "$got" != "$3" ]; then
+    echo "$1: the check listed"
+    echo "$got"
+    echo "$1: instead of"
+    echo "$3"
+    return 1
+  fi
+}
+
+# The tree's own folders copied, with an include of the highest floor's first
+# header planted at the end of the lowest floor's first header: the check
+# must name that include, and only it.
+planted() {
+  root=$1
+  layers=$root/tests/layers.txt
+  copy=$(mktemp -d)
+  trap 'rm -rf "$copy"' EXIT
+  mkdir "$copy/tests"
+  cp "$layers" "$copy/tests/"
+  for folder in $(floors | awk '{ print $2 }'); do cp -R "$root/$folder" "$copy/"; done
+  low=$(floors | sort -n | head -n 1)
+  high=$(floors | sort -n | tail -n 1)
+  target=$(cd "$copy" && find "${low#* }" -name '*.h' | LC_ALL=C sort | head -n 1)
+  header=$(cd "$copy" && find "${high#* }" -name '*.h' | LC_ALL=C sort | head -n 1)
+  echo "#include \"$header\"" >> "$copy/$target"
+  expected="$target:$(wc -l < "$copy/$target" | tr -d ' '): includes $header, floor ${high%% *} above its own floor ${low%% *}"
+  expect_report planted "$copy" "$expected" || return 1
+  echo "planted: the check finds $target including $header, the one include planted to point up"
+}
+
 self_test() {
   tree=$(mktemp -d)
   trap 'rm -rf "$tree"' EXIT
   mkdir -p "$tree/tests" "$tree/platform/sim" "$tree/text" "$tree/console" "$tree/env" "$tree/system" \
-           "$tree/front" "$tree/actions"
-  # Floors of its own, numbered unlike the program's, and no floor for the
-  # console: the numbers reported come from this file.
-  printf '# the test tree\n0 platform/*\n\n2 text/*\n3 front/arguments.*\n3 front/exit.*\n5 env/*\n' > "$tree/tests/layers.txt"
-  printf '6 system/*\n7 actions/*\n8 front/*\n' >> "$tree/tests/layers.txt"
-  printf '#include <stdint.h>\n#include "platform/platform.h"\n#include "front/program.h"\n' > "$tree/platform/sim/machine.cpp"
-  printf '#include "front/arguments.h"\n' > "$tree/text/text.h"
+           "$tree/arguments" "$tree/exit" "$tree/actions" "$tree/main"
+  # Floors of its own, numbered unlike the program's, two folders on one
+  # floor, and no floor for the console: the numbers reported come from this
+  # file.
+  printf '# the test tree\n0 platform/\n\n2 text/\n3 arguments/\n3 exit/\n5 env/\n' > "$tree/tests/layers.txt"
+  printf '6 system/\n7 actions/\n8 main/\n' >> "$tree/tests/layers.txt"
+  printf '#include <stdint.h>\n#include "platform/platform.h"\n#include "main/program.h"\n' > "$tree/platform/sim/machine.cpp"
+  printf '#include "arguments/arguments.h"\n' > "$tree/text/text.h"
+  printf '#include "exit/exit.h"\n' > "$tree/arguments/arguments.h"
   printf '#include "text/text.h"\n' > "$tree/console/screen.cpp"
   printf '  #  include "system/runner.h"\n' > "$tree/env/variable.cpp"
-  printf '#include "env/block.h"\n#include "front/exit.h"\n#include "text/text.h"\n' > "$tree/system/runner.cpp"
-  printf '#include "front/exit.h"\n#include "system/runner.h"\n#include "tests/fixture.h"\n' > "$tree/actions/say.cpp"
+  printf '#include "env/block.h"\n#include "exit/exit.h"\n#include "text/text.h"\n' > "$tree/system/runner.cpp"
+  printf '#include "exit/exit.h"\n#include "system/runner.h"\n#include "tests/fixture.h"\n' > "$tree/actions/say.cpp"
   printf '#include "console/screen.h"\n' >> "$tree/actions/say.cpp"
-  printf '#include "actions/actions.h"\n#include "front/exit.h"\n' > "$tree/front/program.cpp"
-  printf '#include "platform/platform.h"\n' > "$tree/front/exit.h"
+  printf '#include "actions/actions.h"\n#include "exit/exit.h"\n' > "$tree/main/program.cpp"
+  printf '#include "platform/platform.h"\n' > "$tree/exit/exit.h"
   expected='actions/say.cpp:3: includes tests/fixture.h, which is not part of the program
 actions/say.cpp:4: includes console/screen.h, which is not part of the program
-console/screen.cpp: is on no floor of tests/layers.txt
 env/variable.cpp:1: includes system/runner.h, floor 6 above its own floor 5
-platform/sim/machine.cpp:3: includes front/program.h, floor 8 above its own floor 0
-text/text.h:1: includes front/arguments.h, floor 3 above its own floor 2'
-  if got=$(check "$tree"); then
-    echo "self-test: the check passed a tree with includes that point up"
+platform/sim/machine.cpp:3: includes main/program.h, floor 8 above its own floor 0
+text/text.h:1: includes arguments/arguments.h, floor 3 above its own floor 2'
+  expect_report self-test "$tree" "$expected" || exit 1
+  cp "$tree/tests/layers.txt" "$tree/layers.txt"
+  printf '9 text/\n' >> "$tree/tests/layers.txt"
+  if got=$(check "$tree") || [ "$got" != "the floors file puts text/ on more than one floor" ]; then
+    echo "self-test: the check took a folder on two floors (it said: $got)"
     exit 1
   fi
-  if [ "$got" != "$expected" ]; then
-    echo "self-test: the check listed"
-    echo "$got"
-    echo "self-test: instead of"
-    echo "$expected"
+  cp "$tree/layers.txt" "$tree/tests/layers.txt"
+  printf '9 main/*.cpp\n' >> "$tree/tests/layers.txt"
+  if got=$(check "$tree") || [ "$got" != "the floors file names main/*.cpp, which is not a folder of the tree's top (NAME/)" ]; then
+    echo "self-test: the check took a floor of single files (it said: $got)"
     exit 1
   fi
   rm "$tree/tests/layers.txt"
@@ -110,5 +157,6 @@ case ${1:-} in
       exit 1
     fi
     echo "no include points up"
+    planted "$root"
     ;;
 esac

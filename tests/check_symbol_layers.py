@@ -4,8 +4,8 @@
 The include check (tests/check_include_layers.sh) sees what a file includes;
 this check sees what its object really uses: every symbol a file's host
 object leaves undefined must be defined by an object of its own floor or of
-a floor below (tests/layers.txt gives the floors, for both checks). The
-objects are those of the host libraries: the program's own code
+a floor below (tests/layers.txt gives the floors, one folder each, for both
+checks). The objects are those of the host libraries: the program's own code
 (mavo_tests_core) and the simulated machine (mavo_tests_sim), whose source
 paths (platform/sim/...) put it on the platform's floor. A symbol that no
 object of the two defines (the C and C++ libraries, GoogleTest) is below
@@ -33,9 +33,12 @@ OBJECTS are object files or ';'-separated lists of them (as CMake's
 $<TARGET_OBJECTS:...> gives), each under a folder NAME.dir/ followed by its
 source's path in SOURCE_DIR (CMakeFiles/mavo_tests_core.dir/text/text.cpp.o
 for text/text.cpp).
+
+After the objects pass, the check runs once more with one object planted
+beside them on the lowest floor above the platform's, which uses a symbol
+of the highest floor, and fails unless it reports exactly that use.
 """
 
-import fnmatch
 import os
 import re
 import shutil
@@ -49,23 +52,29 @@ NO_FLOOR = 99
 
 
 def read_layers(path):
-    """The (floor, pattern) lines of the floors file, in their order."""
+    """The (floor, folder) lines of the floors file, in their order: each
+    folder (NAME/, at the tree's top) on one floor."""
     layers = []
     with open(path) as f:
         for line in f:
             line = line.strip()
             if not line or line.startswith('#'):
                 continue
-            floor, pattern = line.split(None, 1)
-            layers.append((int(floor), pattern.strip()))
+            floor, folder = line.split(None, 1)
+            folder = folder.strip()
+            if not re.fullmatch(r'\w+/', folder):
+                sys.exit("%s: %s is not a folder of the tree's top (NAME/)" % (path, folder))
+            if any(folder == known for _, known in layers):
+                sys.exit('%s: %s stands on more than one floor' % (path, folder))
+            layers.append((int(floor), folder))
     if not layers:
         sys.exit('%s: no floors' % path)
     return layers
 
 
 def floor_of(path, layers):
-    for floor, pattern in layers:
-        if fnmatch.fnmatchcase(path, pattern):
+    for floor, folder in layers:
+        if path.startswith(folder):
             return floor
     return NO_FLOOR
 
@@ -223,12 +232,12 @@ def check(source_dir, objects):
 
 PLANTED_LAYERS = """\
 # the test tree: its own numbers, so that the ones reported come from here
-0 platform/*
-2 text/*
-3 front/exit.*
-4 console/*
-6 actions/*
-9 front/*
+0 platform/
+2 text/
+3 exit/
+4 console/
+6 actions/
+9 main/
 """
 
 PLANTED_HEADER = """\
@@ -266,13 +275,13 @@ PLANTED = {
         'void Show(int); void Draw(char c) { if (c) Show(0); }\n',
     'console/cursor.cpp':
         'void Draw(char); void Home() { Draw(0); }\n',
-    'front/exit.cpp':
+    'exit/exit.cpp':
         'namespace actions { void Say(const char*); }\n'
         '[[noreturn]] void Exit(int code) { actions::Say("bye"); for (;;) (void)code; }\n',
     'actions/say.cpp':
         '[[noreturn]] void Exit(int); void Home();\n'
         'namespace actions { void Say(const char* t) { Home(); if (!t) Exit(1); } }\n',
-    'front/program.cpp':
+    'main/program.cpp':
         'namespace actions { void Say(const char*); } [[noreturn]] void Exit(int);\n'
         'extern "C" unsigned Answer(unsigned char f) { return f; }\n'
         'unsigned short own_segment;\n'
@@ -280,7 +289,7 @@ PLANTED = {
 }
 
 PLANTED_REPORT = """\
-front/exit.cpp: uses actions::Say(char const*) defined in actions/say.cpp, floor 6 above its own floor 3
+exit/exit.cpp: uses actions::Say(char const*) defined in actions/say.cpp, floor 6 above its own floor 3
 platform/sim/machine.cpp: uses text::Length(char const*) defined in text/text.cpp, floor 2 above its own floor 0
 text/text.cpp: uses Show(int) defined in console/message.cpp, floor 4 above its own floor 2
 console/message.cpp: uses Draw(char) defined in console/screen.cpp, on its own floor 4, in a cycle of console/message.cpp, console/screen.cpp
@@ -328,10 +337,61 @@ def self_test():
         else:
             print('self-test: the check took an empty list of what the program provides to the platform')
             return 1
+        # A floors file that puts a folder on two floors, or a file on a
+        # floor of its own, is refused.
+        for extra, refusal in (('10 text/\n', 'more than one floor'), ('10 main/program.*\n', 'not a folder')):
+            with open(os.path.join(source, 'tests', 'layers.txt'), 'w') as f:
+                f.write(PLANTED_LAYERS + extra)
+            try:
+                read_layers(os.path.join(source, 'tests', 'layers.txt'))
+            except SystemExit as answer:
+                if refusal not in str(answer):
+                    raise
+            else:
+                print('self-test: the check took the floors file line %r' % extra.strip())
+                return 1
         print('self-test: the check finds each use that points up and each cycle of a floor, and only those')
         return 0
     finally:
         shutil.rmtree(tree)
+
+
+def planted(source_dir, objects):
+    """The check once more, over the tree's own objects and one planted beside
+    them on the lowest floor above the platform's, which uses a symbol that
+    an object of the highest floor defines: the check must report that use,
+    and only it. The lines that say what went wrong; empty when it went
+    right."""
+    layers = read_layers(os.path.join(source_dir, 'tests', 'layers.txt'))
+    platform_floor = floor_of(PLATFORM_HEADER, layers)
+    low = min((floor, folder) for floor, folder in layers if floor > platform_floor)
+    high = max(layers)
+    top = [obj for obj in objects if floor_of(source_of(obj), layers) == high[0]]
+    elsewhere = set().union(*(symbols(obj)[0] for obj in objects if obj not in top))
+    defined = sorted((source_of(obj), symbol) for obj in top
+                     for symbol in symbols(obj)[0] if symbol not in elsewhere)
+    if not defined:
+        return ['planted: no object of the highest floor (%s) defines a symbol' % high[1]]
+    definer, symbol = defined[0]
+    tree = tempfile.mkdtemp()
+    try:
+        name = low[1] + 'planted.cpp'
+        path = os.path.join(tree, 'planted.cpp')
+        with open(path, 'w') as f:
+            f.write('extern char target __asm__("%s");\nchar* Planted() { return &target; }\n' % symbol)
+        obj = os.path.join(tree, 'planted.dir', name + '.o')
+        os.makedirs(os.path.dirname(obj))
+        subprocess.run(['g++', '-c', path, '-o', obj], check=True)
+        got = check(source_dir, objects + [obj])
+    finally:
+        shutil.rmtree(tree)
+    expected = ['%s: uses %s defined in %s, floor %d above its own floor %d'
+                % (name, demangle([symbol])[symbol], definer, high[0], low[0])]
+    if got != expected:
+        return ['planted: the check listed'] + got + ['planted: instead of'] + expected
+    print('planted: the check finds %s using %s of %s, the one use planted to point up'
+          % (name, expected[0].split(' uses ')[1].split(' defined')[0], definer))
+    return []
 
 
 def main(argv):
@@ -348,7 +408,10 @@ def main(argv):
               '(tests/layers.txt)' % len(report))
         return 1
     print('no symbol use points up, no floor has a cycle (%d objects)' % len(objects))
-    return 0
+    failure = planted(argv[1], objects)
+    for line in failure:
+        print(line)
+    return 1 if failure else 0
 
 
 if __name__ == '__main__':

@@ -11,7 +11,7 @@
 #include "env/master.h"
 #include "env/variable.h"
 #include "text/text.h"
-#include "front/dispatch.h"
+#include "main/dispatch.h"
 #include "platform/sim/sim.h"
 #include "tests/blocks.h"
 

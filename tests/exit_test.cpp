@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "env/variable.h"
-#include "front/dispatch.h"
-#include "front/exit.h"
+#include "main/dispatch.h"
+#include "exit/exit.h"
 #include "platform/sim/sim.h"
 #include "tests/blocks.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "front/arguments.h"
+#include "arguments/arguments.h"
 #include "platform/sim/sim.h"
 #include "text/text.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "front/exit.h"
+#include "exit/exit.h"
 #include "platform/sim/sim.h"
 #include "system/feeder.h"
 

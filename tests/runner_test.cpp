@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "front/dispatch.h"
+#include "main/dispatch.h"
 #include "platform/sim/sim.h"
 #include "system/feeder.h"
 #include "system/runner.h"

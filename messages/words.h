@@ -2,8 +2,8 @@
 // words, and STATUS's words, which are also the names of the variables it
 // sets, with the other variables that STATUS's "clear" removes; and the
 // names of CALC's and GETSTRING's variables, found in that list.
-#ifndef MAVO_FRONT_WORDS_H
-#define MAVO_FRONT_WORDS_H
+#ifndef MAVO_MESSAGES_WORDS_H
+#define MAVO_MESSAGES_WORDS_H
 
 // The values, in the order "all" computes them: each option word, which is
 // also the variable's name, and the routine that writes its text.
@@ -27,7 +27,7 @@
 // words, then the other variables that "clear" removes with them.
 #define MAVO_STATUS_WORDS "all\0" MAVO_STATUS_VALUES(MAVO_STATUS_WORD) "result\0string"
 
-// The action words, in the order of the actions (front/action_list.h),
+// The action words, in the order of the actions (messages/action_list.h),
 // closed by an empty word.
 extern const char* const kActionWords;
 // STATUS's words as the program stores them (MAVO_STATUS_WORDS).
@@ -38,4 +38,4 @@ extern const char* const kStatusWords;
 extern const char* const kResultVariable;
 extern const char* const kStringVariable;
 
-#endif  // MAVO_FRONT_WORDS_H
+#endif  // MAVO_MESSAGES_WORDS_H

@@ -1,7 +1,7 @@
 // The actions, with the word that starts each and its line of the usage
 // screen: the list the dispatch and the message store both read.
-#ifndef MAVO_FRONT_ACTION_LIST_H
-#define MAVO_FRONT_ACTION_LIST_H
+#ifndef MAVO_MESSAGES_ACTION_LIST_H
+#define MAVO_MESSAGES_ACTION_LIST_H
 
 // The actions, tried in this order (the first word that matches, letter case
 // aside, starts its action), each with its line of the usage screen: the
@@ -23,4 +23,4 @@
 #define MAVO_ACTION_WORD(word, run, usage) word "\0"
 #define MAVO_ACTION_USAGE(word, run, usage) word usage
 
-#endif  // MAVO_FRONT_ACTION_LIST_H
+#endif  // MAVO_MESSAGES_ACTION_LIST_H

@@ -1,11 +1,11 @@
 // The message store: the usage screen, BOX's and CALC's messages and the
 // word lists, with the packing that keeps them small in MAVO.COM and the
 // unpacking that writes a message to the console.
-#include "front/messages.h"
+#include "messages/messages.h"
 
 #include "console/output.h"
-#include "front/action_list.h"
-#include "front/words.h"
+#include "messages/action_list.h"
+#include "messages/words.h"
 
 namespace {
 

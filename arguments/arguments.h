@@ -1,7 +1,7 @@
 // The argument table: the command tail cut into up to 20 arguments, once, at
 // start-up. Every action reads its options from here.
-#ifndef MAVO_FRONT_ARGUMENTS_H
-#define MAVO_FRONT_ARGUMENTS_H
+#ifndef MAVO_ARGUMENTS_ARGUMENTS_H
+#define MAVO_ARGUMENTS_ARGUMENTS_H
 
 #include <stdint.h>
 
@@ -15,4 +15,4 @@ void ParseCommandTail();
 void Shift();
 bool IsEmptyArgument(int slot);
 
-#endif  // MAVO_FRONT_ARGUMENTS_H
+#endif  // MAVO_ARGUMENTS_ARGUMENTS_H

@@ -1,12 +1,12 @@
 // The ways out of the program, the services every action ends with: the
 // plain end, the usage screen and the other stored messages
-// (front/messages.h). They lie below the actions and the dispatch.
-#ifndef MAVO_FRONT_EXIT_H
-#define MAVO_FRONT_EXIT_H
+// (messages/messages.h). They lie below the actions and the dispatch.
+#ifndef MAVO_EXIT_EXIT_H
+#define MAVO_EXIT_EXIT_H
 
 #include <stdint.h>
 
-#include "front/messages.h"
+#include "messages/messages.h"
 
 // Ends the program with exit code 0: the action did its work; or with 251
 // when a value could not be stored during the run (value_not_stored).
@@ -52,4 +52,4 @@ constexpr uint8_t kUsageExitCode = 255;
 // usage screen 255, CALC's complaint 254, BOX's range message 253.
 [[noreturn]] void ShowMessage(uint8_t message);
 
-#endif  // MAVO_FRONT_EXIT_H
+#endif  // MAVO_EXIT_EXIT_H

@@ -1,4 +1,4 @@
-#include "front/arguments.h"
+#include "arguments/arguments.h"
 
 #include "platform/platform.h"
 

@@ -1,6 +1,6 @@
 // The ways out of the program, which every action ends with: the plain end,
 // and the end after the usage screen or another stored message.
-#include "front/exit.h"
+#include "exit/exit.h"
 
 #include "platform/platform.h"
 

@@ -1,13 +1,13 @@
 // The program's main line: start-up, then the dispatch to the action that
 // the first argument names (the actions and their words:
-// front/action_list.h).
-#include "front/dispatch.h"
+// messages/action_list.h).
+#include "main/dispatch.h"
 
 #include "actions/actions.h"
-#include "front/action_list.h"
-#include "front/arguments.h"
-#include "front/exit.h"
-#include "front/words.h"
+#include "messages/action_list.h"
+#include "arguments/arguments.h"
+#include "exit/exit.h"
+#include "messages/words.h"
 #include "platform/platform.h"
 #include "system/search.h"
 #include "text/text.h"
