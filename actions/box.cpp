@@ -48,11 +48,14 @@ int32_t NextValue() {
 // escape notation: each goes out as one byte.
 void PrintPiece(char piece) { ConsoleOutput(piece); }
 
-// The frame being drawn: its first column, its width and its style's
-// pieces. Kept here rather than passed, so that an edge takes its row and
-// corners alone.
+// The frame being drawn: its first row and column, its height and width as
+// the arguments give them, and its style's pieces. Kept here rather than
+// in locals or arguments: the program addresses its data directly, with
+// shorter instructions than a frame on the stack needs.
 struct Frame {
+  int32_t top;
   int32_t left;
+  int32_t bottom;
   int32_t right;
   const char* pieces;
 };
@@ -75,26 +78,25 @@ void DrawEdge(int32_t row, const char* corners) {
 // sizes that describe no frame refused.
 void BoxAction() {
   Shift();
-  int32_t top = NextValue();
-  int32_t left = NextValue();
-  int32_t bottom = NextValue();
-  int32_t right = NextValue();
-  if (PastTheEdge(top, bottom, 25) || PastTheEdge(left, right, 80)) OutOfRange();
+  frame.top = NextValue();
+  frame.left = NextValue();
+  frame.bottom = NextValue();
+  frame.right = NextValue();
+  if (PastTheEdge(frame.top, frame.bottom, 25) || PastTheEdge(frame.left, frame.right, 80)) OutOfRange();
   // The type is one digit, 1 to 4.
   const char* type = Argument(0);
   uint8_t style = static_cast<uint8_t>(type[0] - '1');
   if (style >= 4 || type[1] != 0) ShowUsage();
-  const char* pieces = kFrameStyles[style];
-  if (NoFrame(bottom, 25) || NoFrame(right, 80)) OutOfRange();
+  frame.pieces = kFrameStyles[style];
+  if (NoFrame(frame.bottom, 25) || NoFrame(frame.right, 80)) OutOfRange();
 
-  frame = Frame{left, right, pieces};
-  DrawEdge(top, pieces + kTopLeft);
-  for (int32_t row = top + 1; row < top + bottom; ++row) {
-    MoveCursorTo(row, left);
-    PrintPiece(pieces[kVertical]);
-    MoveCursorTo(row, left + right);
-    PrintPiece(pieces[kVertical]);
+  DrawEdge(frame.top, frame.pieces + kTopLeft);
+  for (int32_t row = frame.top + 1; row < frame.top + frame.bottom; ++row) {
+    MoveCursorTo(row, frame.left);
+    PrintPiece(frame.pieces[kVertical]);
+    MoveCursorTo(row, frame.left + frame.right);
+    PrintPiece(frame.pieces[kVertical]);
   }
-  DrawEdge(top + bottom, pieces + kBottomLeft);
+  DrawEdge(frame.top + frame.bottom, frame.pieces + kBottomLeft);
   ExitProgram();
 }

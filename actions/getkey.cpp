@@ -22,6 +22,14 @@ MAVO_STATE uint16_t found_key;
 // digits; empty (as the program starts) after a time-out without default.
 MAVO_STATE char key_text[8];
 
+// The place being read in a key list, the byte read from a redirected
+// input, and what GETKEY keeps while it reads: kept here rather than on the
+// stack, since the program addresses its data directly, with shorter
+// instructions than a stack frame needs.
+MAVO_STATE const char* cursor;
+MAVO_STATE uint8_t input_byte;
+MAVO_STATE const char* given;
+
 // The key a code of the key notation stands for, for the comparison: its
 // character where it has one (\283, Escape's full code, is the key of
 // character 27), a letter in capitals; else the whole code, the scan code
@@ -39,9 +47,10 @@ uint8_t PlaceOf(const char* list, uint16_t key) {
   if (*list == 0) return 1;
   uint16_t wanted = Folded(key);
   uint8_t place = 0;
-  while (*list != 0) {
+  cursor = list;
+  while (*cursor != 0) {
     ++place;
-    found_key = KeyToken(list, &list);
+    found_key = KeyToken(cursor, &cursor);
     if (Folded(found_key) == wanted) return place;
   }
   return 0;
@@ -53,8 +62,7 @@ uint8_t PlaceOf(const char* list, uint16_t key) {
 // runs out or the input ends.
 uint32_t NextKey() {
   if ((platform::HandleInformation(0) & 0x81) != 0x81) {
-    uint8_t byte;
-    return platform::ReadHandle(0, &byte, 1) != 0 ? byte : kNoKey;
+    return platform::ReadHandle(0, &input_byte, 1) != 0 ? input_byte : kNoKey;
   }
   if (!WaitForKey()) return kNoKey;
   uint16_t c = platform::CharacterInput();
@@ -72,7 +80,7 @@ uint32_t NextKey() {
 // screen.
 void GetKeyAction() {
   const char* list = Argument(2);
-  const char* given = Argument(4);
+  given = Argument(4);
   uint32_t fallback = kNoKey;
   if (*given != 0) {
     fallback = KeyToken(given, &given);
