@@ -4,7 +4,8 @@ call_width.cpp, compiled with MAVO.COM's flags, given after the options):
 16-bit calls and returns for the routines whose arguments come in
 registers, 32-bit ones kept for those that read from the stack (a fourth
 argument, an aggregate by value, variable arguments) and for their calls,
-and a refusal when such a routine's address is taken.
+a refusal when such a routine's address is taken, and memory operands
+through EBX, ESI, EDI and EBP in their 16-bit form, `lea` left 32-bit.
 
   check_call_width.py AS SOURCE -- COMPILER FLAGS...
 """
@@ -66,13 +67,27 @@ def main(argv):
             failures.append('%s is called with %s, not %s' % (name, ', '.join(calls) or 'nothing', want))
         if named != wide:
             failures.append('%s is %snamed as keeping 32-bit calls' % (name, '' if named else 'not '))
+    wide_operand = re.compile(r'\(%e(bx|si|di|bp)\b')
+    narrow_operand = re.compile(r'\(%(bx|si|di|bp)\b')
+    accesses = [line.strip() for line in out.splitlines()
+                if re.match(r'\s+[a-z]', line) and not line.strip().startswith('lea')]
+    left_wide = [a for a in accesses if wide_operand.search(a)]
+    if left_wide:
+        failures.append('memory operands left in their 32-bit form: ' + '; '.join(left_wide))
+    _, body = routine(out, 'Walk')
+    if not narrow_operand.search(body):
+        failures.append('Walk addresses nothing through a 16-bit register')
+    _, body = routine(out, 'After')
+    if not re.search(r'^\s*lea\w*\s+\S*\(%e(bx|bp|si|di)\b', body, re.M):
+        failures.append('After computes no address from EBX, EBP, ESI or EDI in its 32-bit form')
     code, out, err = run_check(assembler, assemble_text(compiler, source, ['-DMAVO_WIDE_ADDRESS_TAKEN']))
     if code == 0 or 'FourthOnStack' not in err:
         failures.append('the address of a routine with stack arguments was taken, and nothing was refused')
     for f in failures:
         print('FAIL: ' + f)
     if not failures:
-        print('ok: 16-bit calls where the arguments come in registers, 32-bit ones kept where they do not')
+        print('ok: 16-bit calls where the arguments come in registers, 32-bit ones kept where they do not; '
+              'memory operands through EBX, ESI, EDI and EBP in 16-bit form, lea in 32-bit form')
     return 1 if failures else 0
 
 

@@ -3,6 +3,7 @@
 // registers get 16-bit calls and returns; those that read arguments from
 // the stack keep 32-bit ones, and so do their calls; one that is named
 // other than by a call (a jump to it, its address taken) is refused.
+// Memory operands through EBX, ESI, EDI and EBP take their 16-bit form.
 #include <stdint.h>
 
 struct Place {
@@ -36,11 +37,27 @@ __attribute__((noinline)) int32_t Variadic(int32_t count, ...) {
   return sum;
 }
 
+// Walks a text through a pointer that a call does not change, which the
+// compiler keeps in EBX or EBP.
+__attribute__((noipa)) void Take(char c) { sink = c; }
+
+__attribute__((noinline)) void Walk(const char* text) {
+  for (; *text != 0; ++text) Take(*text);
+}
+
+// The address behind a character, computed (lea) from a register that
+// the call does not change: a number, which keeps its 32-bit form.
+__attribute__((noinline)) const char* After(const char* text) {
+  Take(*text);
+  return text + 1;
+}
+
 void Calls() {
   sink = InRegisters(sink, 2, 3);
   sink = FourthOnStack(sink, 2, 3, 4);
   sink = AggregateOnStack(Place{1, static_cast<uint16_t>(sink), 3, {}});
   sink = Variadic(2, sink, 5);
+  Walk(After("text"));
 }
 
 #ifdef MAVO_WIDE_ADDRESS_TAKEN
