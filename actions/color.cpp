@@ -20,7 +20,9 @@ const char kColorWords[] = "black\0red\0green\0yellow\0blue\0magenta\0cyan\0whit
 // text of its own, which is tried as a file pattern.
 const char kAttributeCodes[] = "1\0" "4\0" "5\0" "7";
 
-// "1;" for bright and so on, or empty.
+// "1;" for bright and so on, or empty. A file-level variable because the
+// loop body DropAttribute reads it, and SetIteration's bodies take no
+// argument: one that took the word would make MAVO.COM 16 bytes larger.
 MAVO_STATE char attribute_code[3];
 
 // The colours' indexes (kNoWord: no background) and the sequence made of

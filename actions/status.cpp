@@ -33,6 +33,9 @@ static_assert(kWordCount == kStatusCount + 3, "the words are \"all\", the values
 // Whether "clear" stands in front of the option; the option; the word whose
 // values the loop goes through; the word one of whose values is the option
 // (0 for "all", 1 on for the values in order), kNoWord when there is none.
+// File-level variables because the loop body TakeValue reads them, and
+// SetIteration's bodies take no argument: one that took the word would make
+// MAVO.COM 16 bytes larger.
 MAVO_STATE bool clears;
 MAVO_STATE const char* option;
 MAVO_STATE uint8_t word_index;
@@ -41,15 +44,15 @@ MAVO_STATE uint8_t chosen_word;
 // Whether the values of the word in the loop are cleared: all but "all"'s.
 bool Clearing() { return clears && word_index != 0; }
 
-// Whether the option's first part (up to a backslash or its end) and the
+// Whether the text's first part (up to a backslash or its end) and the
 // word agree, letter case aside, up to the end of both or to their eighth
 // letter: the values of a word read as the word up to a backslash, or, the
 // name DOS finds for it, as its first eight letters. The words are small
 // letters only, so a character agrees with one when it does with its 20h bit
 // set.
-bool ReadsLikeWord(const char* word) {
+bool ReadsLikeWord(const char* word, const char* text) {
   for (uint8_t n = 0; n < 8; ++n) {
-    char w = word[n], c = option[n];
+    char w = word[n], c = text[n];
     if (w == 0) return c == 0 || c == '\\';
     if ((c | 0x20) != w) return false;
   }
@@ -86,7 +89,7 @@ void StatusAction() {
   const char* word = kStatusWords;
   for (word_index = 0; word_index < kWordCount; ++word_index) {
     // RESULT and STRING are only cleared: no value of theirs is chosen.
-    if (Clearing() || (word_index <= kStatusCount && ReadsLikeWord(word))) SetIteration(word, TakeValue);
+    if (Clearing() || (word_index <= kStatusCount && ReadsLikeWord(word, option))) SetIteration(word, TakeValue);
     word += TextLength(word) + 1;
   }
   word = kStatusWords;

@@ -89,8 +89,8 @@ import tempfile
 import time
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(TOP, 'tests', 'dos'))
-import machines  # noqa: E402
+sys.path.insert(0, TOP)
+from workbench import machines  # noqa: E402
 
 # The timer's input clock, in counts a second; a BIOS tick is 65536 of them.
 PIT_HZ = 1193182

@@ -39,7 +39,10 @@ enum { kText, kEscape, kSequence, kForeign };
 // byte within this length is dropped and the bytes after it are text.
 enum { kSequenceLimit = 32 };
 
-struct Console {
+// The state of the output that MAVO draws itself: the video registers with
+// the cursor and the attribute, the screen's size, the cursor that ESC [ s
+// saved, and the escape sequence being read.
+struct DrawingState {
   // The registers of the video calls. BX holds the page (high byte) and the
   // current attribute (low byte), DX a cursor position: row high, column low.
   platform::VideoRegisters video;
@@ -54,14 +57,14 @@ struct Console {
   uint8_t state;
 };
 
-MAVO_STATE Console s;
+MAVO_STATE DrawingState drawing;
 
 uint8_t* Bytes(uint16_t& word) { return reinterpret_cast<uint8_t*>(&word); }
-uint8_t& Attribute() { return Bytes(s.video.bx)[0]; }
-uint8_t& Column() { return Bytes(s.video.dx)[0]; }
-uint8_t& Row() { return Bytes(s.video.dx)[1]; }
-uint8_t& LastColumn() { return Bytes(s.corner)[0]; }
-uint8_t& LastRow() { return Bytes(s.corner)[1]; }
+uint8_t& Attribute() { return Bytes(drawing.video.bx)[0]; }
+uint8_t& Column() { return Bytes(drawing.video.dx)[0]; }
+uint8_t& Row() { return Bytes(drawing.video.dx)[1]; }
+uint8_t& LastColumn() { return Bytes(drawing.corner)[0]; }
+uint8_t& LastRow() { return Bytes(drawing.corner)[1]; }
 
 // The colours in the order of the rendition numbers (black, red, green,
 // yellow, blue, magenta, cyan, white) as the colour bits of an attribute.
@@ -78,7 +81,7 @@ const uint8_t kRenditions[8][2] = {{0x00, 0x07}, {0xFF, 0x08}, {0xFF, 0x00}, {0x
 // BIOS may change any register that the function does not return, so the
 // call gets a copy, and only what the function returns is taken from it.
 platform::VideoRegisters Call(uint16_t ax) {
-  platform::VideoRegisters r = s.video;
+  platform::VideoRegisters r = drawing.video;
   r.ax = ax;
   platform::VideoService(r);
   return r;
@@ -88,7 +91,7 @@ platform::VideoRegisters Call(uint16_t ax) {
 __attribute__((noinline)) void SetCursor() { Call(0x0200); }
 
 // The cursor of the active page into DX.
-void ReadCursor() { s.video.dx = Call(0x0300).dx; }
+void ReadCursor() { drawing.video.dx = Call(0x0300).dx; }
 
 // The cell under the cursor: attribute high, character low.
 uint16_t ReadCell() { return Call(0x0800).ax; }
@@ -96,7 +99,7 @@ uint16_t ReadCell() { return Call(0x0800).ax; }
 // Writes the character and attribute count times from the cursor on; the
 // cursor stays.
 void Write(uint8_t character, uint16_t count) {
-  s.video.cx = count;
+  drawing.video.cx = count;
   Call(0x0900 | character);
 }
 
@@ -118,7 +121,7 @@ void HoldCursor(int16_t row, int16_t column) {
 // A call, not inlined: 100 bytes smaller.
 __attribute__((noinline)) void Scroll(uint8_t lines) {
   platform::VideoRegisters scroll = {static_cast<uint16_t>(0x0600 | lines), static_cast<uint16_t>(Attribute() << 8), 0,
-                                     s.corner};
+                                     drawing.corner};
   platform::VideoService(scroll);
 }
 
@@ -147,7 +150,7 @@ __attribute__((noinline)) void Rendition(uint8_t number) {
 void Execute(uint8_t final) {
   ReadCursor();
   int16_t row = Row(), column = Column();
-  uint8_t first = s.parameters[0];
+  uint8_t first = drawing.parameters[0];
   int16_t step = first ? first : 1;
   uint8_t index = static_cast<uint8_t>(final - 'A');
   // A up, B down, C right, D left.
@@ -161,20 +164,20 @@ void Execute(uint8_t final) {
   }
   if (final == 'H' || final == 'f') {
     row = static_cast<int16_t>(first - 1);
-    column = static_cast<int16_t>(s.parameters[1] - 1);
+    column = static_cast<int16_t>(drawing.parameters[1] - 1);
   }
   if (final == 'J' && first == 2) {
     Scroll(0);
     row = column = 0;
   }
   if (final == 'K') Write(' ', static_cast<uint16_t>(LastColumn() - column + 1));
-  if (final == 's') s.saved = s.video.dx;
+  if (final == 's') drawing.saved = drawing.video.dx;
   if (final == 'u') {
-    row = s.saved >> 8;
-    column = s.saved & 0xFF;
+    row = drawing.saved >> 8;
+    column = drawing.saved & 0xFF;
   }
   if (final == 'm') {
-    for (uint8_t i = 0; i <= s.last; ++i) Rendition(s.parameters[i]);
+    for (uint8_t i = 0; i <= drawing.last; ++i) Rendition(drawing.parameters[i]);
   }
   HoldCursor(row, column);
   platform::PokeWord(kBios, kRecord, static_cast<uint16_t>((Attribute() ^ kCheck) << 8 | Attribute()));
@@ -183,19 +186,19 @@ void Execute(uint8_t final) {
 }  // namespace
 
 bool DrawsOwnOutput() {
-  if (s.need == kUnknown) {
-    s.need = kBytes;
+  if (drawing.need == kUnknown) {
+    drawing.need = kBytes;
     if ((platform::StandardOutputInformation() & 0x82) == 0x82 && platform::ConsoleDriverCheck() != 0xFF) {
       // The columns in AH, the active page in BH.
       platform::VideoRegisters mode = Call(0x0F00);
       LastColumn() = static_cast<uint8_t>((mode.ax >> 8) - 1);
-      Bytes(s.video.bx)[1] = static_cast<uint8_t>(mode.bx >> 8);
+      Bytes(drawing.video.bx)[1] = static_cast<uint8_t>(mode.bx >> 8);
       // Only EGA and later keep the row count; before them it was 25.
       LastRow() = platform::PeekByte(kBios, 0x84);
       if (LastRow() == 0) LastRow() = 24;
       ReadCursor();
-      uint16_t cursor = s.video.dx;
-      s.video.dx = 0;
+      uint16_t cursor = drawing.video.dx;
+      drawing.video.dx = 0;
       SetCursor();
       uint16_t cell = ReadCell();
       // Standard output takes the bytes as they are from here on, unless the
@@ -203,9 +206,9 @@ bool DrawsOwnOutput() {
       // the console output that asks this question.
       platform::DisplayOutput('\x1b');
       ReadCursor();
-      if (s.video.dx == 1) {
-        s.need = kDraw;
-        s.video.dx = 0;
+      if (drawing.video.dx == 1) {
+        drawing.need = kDraw;
+        drawing.video.dx = 0;
         SetCursor();
         Attribute() = static_cast<uint8_t>(cell >> 8);
         Write(static_cast<uint8_t>(cell), 1);
@@ -218,37 +221,37 @@ bool DrawsOwnOutput() {
       Attribute() = ((record >> 8) ^ kCheck) == (record & 0xFF) ? static_cast<uint8_t>(record) : 0x07;
     }
   }
-  return s.need == kDraw;
+  return drawing.need == kDraw;
 }
 
 // A call, not inlined: 44 bytes smaller.
 __attribute__((noinline)) void DrawOutput(char c) {
   uint8_t byte = static_cast<uint8_t>(c);
-  if (s.state == kEscape) {
+  if (drawing.state == kEscape) {
     // ESC and the byte after it: a sequence, or nothing.
-    s.state = byte == '[' ? kSequence : kText;
-    s.length = 0;
-    s.last = 0;
+    drawing.state = byte == '[' ? kSequence : kText;
+    drawing.length = 0;
+    drawing.last = 0;
     // Each parameter starts at 0 when its place comes; the cursor position
     // reads the second one even when it was not given.
-    s.parameters[0] = s.parameters[1] = 0;
-  } else if (s.state >= kSequence) {
-    uint8_t& parameter = s.parameters[s.last];
+    drawing.parameters[0] = drawing.parameters[1] = 0;
+  } else if (drawing.state >= kSequence) {
+    uint8_t& parameter = drawing.parameters[drawing.last];
     uint8_t digit = static_cast<uint8_t>(byte - '0');
     if (digit < 10) {
       uint16_t value = static_cast<uint16_t>(parameter * 10 + digit);
       parameter = static_cast<uint8_t>(value > 255 ? 255 : value);
     } else if (byte == ';') {
-      s.parameters[++s.last] = 0;
+      drawing.parameters[++drawing.last] = 0;
     } else if (byte < 0x40) {
-      s.state = kForeign;
+      drawing.state = kForeign;
     } else {
-      if (s.state == kSequence) Execute(byte);
-      s.state = kText;
+      if (drawing.state == kSequence) Execute(byte);
+      drawing.state = kText;
     }
-    if (++s.length == kSequenceLimit) s.state = kText;
+    if (++drawing.length == kSequenceLimit) drawing.state = kText;
   } else if (byte == 0x1B) {
-    s.state = kEscape;
+    drawing.state = kEscape;
   } else if (byte == '\t') {
     do {
       Text(' ');

@@ -1,6 +1,7 @@
 #include "env/block.h"
 
 #include "platform/platform.h"
+#include "platform/structures.h"
 #include "text/text.h"
 
 using platform::PeekByte;
@@ -11,7 +12,7 @@ MAVO_STATE uint16_t EntryLength;
 
 EnvironmentBlock BlockAt(uint16_t segment) {
   uint16_t size = 0;
-  if (segment != 0) size = static_cast<uint16_t>(platform::PeekWord(static_cast<uint16_t>(segment - 1), 3) << 4);
+  if (segment != 0) size = static_cast<uint16_t>(dos::BlockParagraphs(dos::ControlBlockOf(segment)) << 4);
   return EnvironmentBlock{segment, size};
 }
 

@@ -9,6 +9,7 @@
 #include "exit/exit.h"
 #include "messages/words.h"
 #include "platform/platform.h"
+#include "platform/structures.h"
 #include "system/search.h"
 #include "text/text.h"
 
@@ -32,7 +33,7 @@ void StartUp() {
   // of blocks is damaged: then nothing is done.
   if (!platform::ResizeMemory(platform::ProgramSegment(), platform::ProgramParagraphs()))
     platform::Terminate(kRefusedExitCode);
-  own_environment_segment = platform::PeekWord(platform::ProgramSegment(), 0x2C);
+  own_environment_segment = dos::PrefixEnvironment(platform::ProgramSegment());
   // DOS's default transfer area lies over the command tail, where the
   // argument texts are.
   platform::SetDiskTransferAddress(search.transfer_area);

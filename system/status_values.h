@@ -7,19 +7,13 @@
 
 #include <stdint.h>
 
-void StoreDir(char* text);
-void StoreDisk(char* text);
-void StoreDiskSpace(char* text);
-void StoreDom(char* text);
-void StoreDow(char* text);
-void StoreEmmFree(char* text);
-void StoreEmmStatus(char* text);
-void StoreFileSize(char* text);
-void StoreHour(char* text);
-void StoreMinute(char* text);
-void StoreMonth(char* text);
-void StoreSecond(char* text);
-void StoreYear(char* text);
+#include "messages/words.h"
+
+// StoreDir, StoreDisk and the others, one for each word of
+// MAVO_STATUS_VALUES.
+#define MAVO_STATUS_DECLARE(word, store) void store(char* text);
+MAVO_STATUS_VALUES(MAVO_STATUS_DECLARE)
+#undef MAVO_STATUS_DECLARE
 
 // Free bytes on the drive that the text names ("C:" or "c:"; any other text
 // means the default drive), 0 for a drive that does not exist, as decimal

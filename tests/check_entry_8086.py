@@ -22,6 +22,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from workbench.symbols import symbol_values  # noqa: E402
+
 ORIGIN = 0x100
 PREFIXES = {0x26, 0x2E, 0x36, 0x3E, 0xF0, 0xF2, 0xF3}
 NOT_8086 = ({0x0F, 0xC0, 0xC1, 0xC8, 0xC9, 0xD6, 0xF1} | set(range(0x60, 0x70)))
@@ -35,16 +38,6 @@ GROUP_MEMBERS = {
     0xFE: {0, 1}, 0xFF: {0, 1, 2, 3, 4, 5, 6},
 }
 BRANCH = re.compile(r'^(j\w+|call|loop\w*)\s+(?:short\s+|near\s+)?(0x[0-9a-f]+)$')
-
-
-def symbols(elf, nm):
-    out = subprocess.run([nm, elf], check=True, capture_output=True, text=True).stdout
-    table = {}
-    for line in out.splitlines():
-        parts = line.split()
-        if len(parts) == 3:
-            table[parts[2]] = int(parts[0], 16)
-    return table
 
 
 def disassemble(code, ndisasm):
@@ -100,7 +93,7 @@ def main():
     parser.add_argument('--nm', default='nm')
     options = parser.parse_args()
 
-    table = symbols(options.elf, options.nm)
+    table = symbol_values(options.elf, options.nm)
     for name in ('_start', 'cpu_checked'):
         if name not in table:
             print('FAIL: %s has no symbol %s' % (options.elf, name))

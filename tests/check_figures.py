@@ -22,18 +22,10 @@ of free memory.".
 import argparse
 import os
 import re
-import subprocess
 import sys
 
-
-def elf_symbols(elf):
-    out = subprocess.run(['nm', elf], check=True, capture_output=True, text=True).stdout
-    values = {}
-    for line in out.splitlines():
-        fields = line.split()
-        if len(fields) == 3:
-            values[fields[2]] = int(fields[0], 16)
-    return values
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from workbench.symbols import symbol_values  # noqa: E402
 
 
 def symbol(values, name, elf):
@@ -44,7 +36,7 @@ def symbol(values, name, elf):
 
 def build_figures(com, elf):
     """What the build gives for each figure the README may mark."""
-    values = elf_symbols(elf)
+    values = symbol_values(elf)
     size = os.path.getsize(com)
     kept = (symbol(values, '_program_end', elf) + 15) >> 4
     resident = symbol(values, '_resident_paragraphs', elf)
@@ -72,7 +64,7 @@ def check_size(options):
 
 
 def check_resident(options):
-    paragraphs = symbol(elf_symbols(options.elf), '_resident_paragraphs', options.elf)
+    paragraphs = symbol(symbol_values(options.elf), '_resident_paragraphs', options.elf)
     if paragraphs > options.budget:
         print('the resident part is %d paragraphs (%d bytes), %d more than its budget of %d paragraphs'
               % (paragraphs, paragraphs * 16, paragraphs - options.budget, options.budget))

@@ -31,9 +31,13 @@ Usage: check_resident.py MAVO.ELF [--objdump PATH] [--nm PATH]
 """
 
 import argparse
+import os
 import re
 import subprocess
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from workbench.symbols import read_symbols  # noqa: E402
 
 # Resident routines that code outside the resident part may call: they
 # touch no resident data, or (RemoveFeeder) only once the feeder is in.
@@ -53,14 +57,11 @@ BEFORE_THE_SHRINK = {
 LINE = re.compile(r'^\s*([0-9a-f]+):\s+((?:[0-9a-f]{2} )+)\s*(.*)$')
 BRANCH = re.compile(r'^(call|jmp|j[a-z]+|loop[a-z]*|jcxz|jecxz)[lw]?\s+(\*?)(.*)$')
 
-
 def symbols(elf, nm):
-    out = subprocess.run([nm, elf], check=True, capture_output=True, text=True).stdout
+    """{address: [(kind, name)]} of the ELF file's symbols."""
     table = {}
-    for line in out.splitlines():
-        parts = line.split()
-        if len(parts) == 3:
-            table.setdefault(int(parts[0], 16), []).append((parts[1], parts[2]))
+    for symbol in read_symbols(elf, nm):
+        table.setdefault(symbol.value, []).append((symbol.kind, symbol.name))
     return table
 
 

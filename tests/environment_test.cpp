@@ -10,9 +10,11 @@
 
 #include "env/master.h"
 #include "env/variable.h"
+#include "exit/exit.h"
 #include "text/text.h"
 #include "main/dispatch.h"
 #include "platform/sim/sim.h"
+#include "platform/structures.h"
 #include "tests/blocks.h"
 
 namespace {
@@ -444,7 +446,7 @@ TEST(MasterEnvironmentTest, ParentChainThatLeadsNowhereWritesNoInterpreter) {
     sim::Config config = WithMaster({kComspec});
     config.layout = layout;
     Start(config);
-    M().SetWord(M().program_psp, 0x16, 0);
+    M().SetWord(M().program_psp, dos::kPrefixParent, 0);
     std::string before = WholeBlock(M().master_segment);
     SetVariable("RESULT", "42");
     EXPECT_EQ(WholeBlock(M().master_segment), before) << static_cast<int>(layout);
@@ -458,7 +460,7 @@ TEST(MasterEnvironmentTest, ParentChainThatLeadsNowhereWritesNoInterpreter) {
 TEST(MasterEnvironmentTest, ParentChainIsWalkedOncePerRun) {
   Start(WithMaster({kComspec}));
   SetVariable("A", "1");
-  M().SetWord(M().program_psp, 0x16, 0);
+  M().SetWord(M().program_psp, dos::kPrefixParent, 0);
   SetVariable("B", "2");
   SetVariable("A", "");
   EXPECT_EQ(M().Entries(M().master_segment), (Entries{kComspec, "B=2"}));
@@ -484,8 +486,8 @@ TEST(MasterEnvironmentTest, DosBoxLayoutIsFoundThroughTheParentChain) {
   for (uint16_t i = 0; i < 0x30; ++i) M().At(middle, i) = 0;
   M().At(middle, 0) = 0xCD;
   M().At(middle, 1) = 0x20;
-  M().SetWord(middle, 0x16, M().interpreter_psp);
-  M().SetWord(M().program_psp, 0x16, middle);
+  M().SetWord(middle, dos::kPrefixParent, M().interpreter_psp);
+  M().SetWord(M().program_psp, dos::kPrefixParent, middle);
   SetVariable("RESULT", "43");
   EXPECT_EQ(M().MasterVariable("RESULT"), "43");
 }
@@ -569,8 +571,8 @@ TEST(MasterEnvironmentTest, KernelPrefixEndsTheWalk) {
   Start(config);
   // Were the kernel's prefix taken for a program, its environment word
   // would lead here.
-  M().SetWord(sim::kKernelPrefix, 0x16, sim::kKernelPrefix);
-  M().SetWord(sim::kKernelPrefix, 0x2C, M().caller_segment);
+  M().SetWord(sim::kKernelPrefix, dos::kPrefixParent, sim::kKernelPrefix);
+  M().SetWord(sim::kKernelPrefix, dos::kPrefixEnvironment, M().caller_segment);
   SetVariable("RESULT", "21");
   EXPECT_EQ(M().Entries(M().master_segment), (Entries{kComspec, "RESULT=21"}));
   EXPECT_EQ(M().Entries(M().caller_segment), (Entries{kComspec, "RESULT=21"}));
@@ -667,7 +669,7 @@ TEST(MasterEnvironmentTest, BlockOwnedBySomeoneElseIsNotWritten) {
       Start(config);
       uint16_t spoiled = spoil_caller ? M().caller_segment : M().master_segment;
       uint16_t kept = spoil_caller ? M().master_segment : M().caller_segment;
-      M().SetWord(static_cast<uint16_t>(spoiled - 1), 1, 0x0008);
+      M().SetWord(static_cast<uint16_t>(spoiled - 1), dos::kBlockOwner, 0x0008);
       std::string before = WholeBlock(spoiled);
       SetVariable("RESULT", "1");
       EXPECT_EQ(WholeBlock(spoiled), before) << static_cast<int>(layout) << spoil_caller;
@@ -684,17 +686,17 @@ TEST(MasterEnvironmentTest, NoCredibleBlockMeansNoMasterWrite) {
   };
   const Case cases[] = {
       {"parent chain in a loop",
-       [] { M().SetWord(M().interpreter_psp, 0x16, M().program_psp); }},
-      {"parent outside any prefix", [] { M().SetWord(M().program_psp, 0x16, 0x9000); }},
+       [] { M().SetWord(M().interpreter_psp, dos::kPrefixParent, M().program_psp); }},
+      {"parent outside any prefix", [] { M().SetWord(M().program_psp, dos::kPrefixParent, 0x9000); }},
       {"parent that names itself but is no prefix",
        [] {
-         M().SetWord(0x9000, 0x16, 0x9000);
-         M().SetWord(0x9000, 0x2C, M().master_segment);
-         M().SetWord(M().program_psp, 0x16, 0x9000);
+         M().SetWord(0x9000, dos::kPrefixParent, 0x9000);
+         M().SetWord(0x9000, dos::kPrefixEnvironment, M().master_segment);
+         M().SetWord(M().program_psp, dos::kPrefixParent, 0x9000);
        }},
       // No control block behind the interpreter's prefix in this layout.
-      {"environment word 0, nothing behind", [] { M().SetWord(M().interpreter_psp, 0x2C, 0); }},
-      {"environment of size 0", [] { M().SetWord(static_cast<uint16_t>(M().master_segment - 1), 3, 0); }},
+      {"environment word 0, nothing behind", [] { M().SetWord(M().interpreter_psp, dos::kPrefixEnvironment, 0); }},
+      {"environment of size 0", [] { M().SetWord(static_cast<uint16_t>(M().master_segment - 1), dos::kBlockParagraphs, 0); }},
   };
   for (const Case& c : cases) {
     sim::Config config = WithMaster({kComspec});
@@ -716,6 +718,65 @@ TEST(MasterEnvironmentTest, NoCredibleBlockMeansNoMasterWrite) {
         break;
       }
     }
+  }
+}
+
+// A damaged memory control block ends the search for the interpreters: the
+// block behind a damaged one is never taken, nor a loaded program's block
+// that holds no prefix. What the walk found before, and only that, is
+// written; a value that the caller's block did not take counts as not
+// stored (the run ends with 251). The damage comes after start-up, whose
+// shrink DOS refuses on a damaged chain.
+TEST(MasterEnvironmentTest, DamagedChainEndsTheSearch) {
+  struct Case {
+    const char* what;
+    sim::Layout layout;
+    bool word_zero, second;
+    void (*spoil)();
+    bool in_caller;  // the second interpreter's block takes the value
+  };
+  const Case cases[] = {
+      // The interpreter's environment word is 0: its block is behind the
+      // interpreter's own, which a signature that is neither 'M' nor 'Z'
+      // makes unreadable (its owner and size still name the block behind).
+      {"DOS: the interpreter's block damaged, environment word 0", sim::Layout::kDos, true, false,
+       [] { M().At(static_cast<uint16_t>(M().interpreter_psp - 1), dos::kBlockSignature) = 'X'; }, false},
+      // A second interpreter that names itself as its parent: the first,
+      // which its previous-prefix pointer names, has a damaged block, so the
+      // second is the first one found; its own block takes the value.
+      {"FreeDOS /C: the first interpreter's block damaged", sim::Layout::kFreeDos, false, true,
+       [] { M().At(static_cast<uint16_t>(M().interpreter_psp - 1), dos::kBlockSignature) = 'm'; }, true},
+      // The block of a loaded program that has lost its prefix: the walk
+      // stops there and trusts nothing it found.
+      {"FreeDOS /C: the first interpreter's prefix damaged", sim::Layout::kFreeDos, false, true,
+       [] { M().SetWord(M().interpreter_psp, dos::kPrefixInt20, 0); }, false},
+  };
+  for (const Case& c : cases) {
+    sim::Config config = WithMaster({kComspec});
+    config.layout = c.layout;
+    config.interpreter_environment_word_zero = c.word_zero;
+    config.second_interpreter = c.second;
+    Start(config);
+    c.spoil();
+    std::string first = WholeBlock(M().master_segment);
+    std::string caller = WholeBlock(M().caller_segment);
+    SetVariable("RESULT", "42");
+    EXPECT_EQ(value_not_stored, !c.in_caller) << c.what;
+    EXPECT_EQ(M().OwnVariable("RESULT"), "42") << c.what;
+    // The first interpreter's block is never written: its chain is damaged.
+    EXPECT_EQ(WholeBlock(M().master_segment), first) << c.what;
+    if (c.in_caller) {
+      EXPECT_EQ(M().CallerVariable("RESULT"), "42") << c.what;
+    } else if (c.second) {
+      EXPECT_EQ(WholeBlock(M().caller_segment), caller) << c.what;
+    }
+    // The machine's walk of the chain stops at the damage, so that the own
+    // environment behind it no longer counts as the program's: only writes
+    // there are allowed.
+    uint32_t own_start = static_cast<uint32_t>(Own()) << 4;
+    uint32_t own_end = own_start + (static_cast<uint32_t>(M().BlockSize(Own())) << 4);
+    for (const sim::WriteViolation& v : M().violations)
+      EXPECT_TRUE(v.address >= own_start && v.address < own_end) << c.what << std::hex << ": " << v.address;
   }
 }
 

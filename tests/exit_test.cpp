@@ -13,6 +13,7 @@
 #include "main/dispatch.h"
 #include "exit/exit.h"
 #include "platform/sim/sim.h"
+#include "platform/structures.h"
 #include "tests/blocks.h"
 
 namespace {
@@ -203,7 +204,7 @@ void FullFirst(sim::Config& config) {
 }
 
 // No credible interpreter: the parents run in a loop.
-void NoMaster() { M().SetWord(M().interpreter_psp, 0x16, M().program_psp); }
+void NoMaster() { M().SetWord(M().interpreter_psp, dos::kPrefixParent, M().program_psp); }
 
 TEST(ExitCodeTest, AValueNotStoredEndsWith251AndTheRestIsDone) {
   auto none = [](sim::Config&) {};

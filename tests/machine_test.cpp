@@ -10,6 +10,7 @@
 
 #include "platform/platform.h"
 #include "platform/sim/sim.h"
+#include "platform/structures.h"
 
 namespace {
 
@@ -76,21 +77,21 @@ TEST(MachineTest, OwnershipFollowsEveryChangeOfTheChain) {
   ASSERT_TRUE(m.MayWrite(inside));
   ASSERT_FALSE(m.MayWrite(master_end));
   // The program's own block handed to another owner, by a poke and back.
-  platform::PokeWord(mcb, 1, 0x0042);
+  platform::PokeWord(mcb, dos::kBlockOwner, 0x0042);
   EXPECT_FALSE(m.MayWrite(inside));
-  m.SetWord(mcb, 1, m.program_psp);
+  m.SetWord(mcb, dos::kBlockOwner, m.program_psp);
   EXPECT_TRUE(m.MayWrite(inside));
   // The master block one paragraph longer, and back (longer, it would run
   // into the next control block and cut the chain).
   uint16_t master_size = m.BlockSize(m.master_segment);
-  m.SetWord(static_cast<uint16_t>(m.master_segment - 1), 3, static_cast<uint16_t>(master_size + 1));
+  m.SetWord(static_cast<uint16_t>(m.master_segment - 1), dos::kBlockParagraphs, static_cast<uint16_t>(master_size + 1));
   EXPECT_TRUE(m.MayWrite(master_end));
-  m.SetWord(static_cast<uint16_t>(m.master_segment - 1), 3, master_size);
+  m.SetWord(static_cast<uint16_t>(m.master_segment - 1), dos::kBlockParagraphs, master_size);
   EXPECT_FALSE(m.MayWrite(master_end));
   // A chain cut short before the program's block: its signature gone.
-  m.At(mcb, 0) = 0;
+  m.At(mcb, dos::kBlockSignature) = 0;
   EXPECT_FALSE(m.MayWrite(inside));
-  m.At(mcb, 0) = 'Z';
+  m.At(mcb, dos::kBlockSignature) = dos::kLastBlock;
   EXPECT_TRUE(m.MayWrite(inside));
   // A block the program allocates.
   uint16_t segment = 0;

@@ -2,6 +2,7 @@
 #include <stdint.h>
 
 #include "platform/platform.h"
+#include "platform/structures.h"
 
 // DOS may lose every register but CS:IP across program execution, so the
 // stack pointer is kept in memory and reloaded through CS (which equals the
@@ -339,7 +340,7 @@ critical_answers:
 // sendkey_programs shows a search landing in MAVO's own memory, and the
 // keys cases show the tail intact).
 constexpr uint16_t kResidentTransferArea = 0x53;
-static_assert(kResidentTransferArea + 44 <= 0x80, "the transfer area reaches into the command tail");
+static_assert(kResidentTransferArea + 44 <= dos::kPrefixCommandTail, "the transfer area reaches into the command tail");
 
 // The way into the resident part. The draft is copied into the resident
 // data first (it overlays code that is done with), then the resident stack

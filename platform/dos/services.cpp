@@ -20,6 +20,7 @@
 #include <stdint.h>
 
 #include "platform/platform.h"
+#include "platform/structures.h"
 
 extern "C" char _program_end[];
 
@@ -50,6 +51,33 @@ inline bool Int21(uint16_t& ax, uint16_t dx) {
   bool carry;
   asm volatile("movw %3, %%ax\n\tcallw dos_call" : "=&a"(ax), "=@ccc"(carry), "+d"(dx) : "i"(kAx) : "memory", "ecx");
   return !carry;
+}
+
+// The same for the functions that take AX (and DX) and give back nothing but
+// AX, and for those that give back nothing.
+template <uint16_t kAx>
+__attribute__((always_inline)) inline uint16_t Int21Result() {
+  uint16_t ax;
+  Int21<kAx>(ax);
+  return ax;
+}
+
+template <uint16_t kAx>
+__attribute__((always_inline)) inline void Int21Send(uint16_t dx) {
+  uint16_t ax;
+  Int21<kAx>(ax, dx);
+}
+
+// int 21h for the functions that return a far pointer in ES:BX (35h, 52h);
+// ES is kept around the call. Inlined into each function, so that a
+// resident one keeps its code in the resident part.
+__attribute__((always_inline)) inline FarPointer Int21FarPointer(uint16_t ax) {
+  uint16_t offset, segment;
+  asm volatile("pushw %%es\n\tcallw dos_call_bx\n\tmovw %%es, %w1\n\tpopw %%es"
+               : "+a"(ax), "=c"(segment), "=b"(offset)
+               :
+               : "memory", "cc", "edx");
+  return FarPointer{offset, segment};
 }
 
 }  // namespace
@@ -110,49 +138,25 @@ void PokeWord(uint16_t segment, uint16_t offset, uint16_t value) {
 
 uint16_t ProgramSegment() { return CodeSegment(); }
 
-char* CommandTailArea() { return reinterpret_cast<char*>(0x80); }
+char* CommandTailArea() { return reinterpret_cast<char*>(dos::kPrefixCommandTail); }
 
 uint16_t ProgramParagraphs() { return static_cast<uint16_t>((reinterpret_cast<uintptr_t>(_program_end) + 15) >> 4); }
 
 MAVO_RESIDENT FarPointer FarAddress(const void* object) { return FarPointer{Near(object), CodeSegment()}; }
 
-void DisplayOutput(char character) {
-  uint16_t ax;
-  Int21<0x0200>(ax, static_cast<uint8_t>(character));
-}
+void DisplayOutput(char character) { Int21Send<0x0200>(static_cast<uint8_t>(character)); }
 
-uint8_t CharacterInput() {
-  uint16_t ax;
-  Int21<0x0800>(ax);
-  return static_cast<uint8_t>(ax);
-}
+uint8_t CharacterInput() { return static_cast<uint8_t>(Int21Result<0x0800>()); }
 
-void BufferedKeyboardInput(uint8_t* buffer) {
-  uint16_t ax;
-  Int21<0x0A00>(ax, Near(buffer));
-}
+void BufferedKeyboardInput(uint8_t* buffer) { Int21Send<0x0A00>(Near(buffer)); }
 
-bool InputStatus() {
-  uint16_t ax;
-  Int21<0x0B00>(ax);
-  return (ax & 0xFF) != 0;
-}
+bool InputStatus() { return (Int21Result<0x0B00>() & 0xFF) != 0; }
 
-void SelectDisk(uint8_t drive) {
-  uint16_t ax;
-  Int21<0x0E00>(ax, drive);
-}
+void SelectDisk(uint8_t drive) { Int21Send<0x0E00>(drive); }
 
-uint8_t GetCurrentDisk() {
-  uint16_t ax;
-  Int21<0x1900>(ax);
-  return static_cast<uint8_t>(ax);
-}
+uint8_t GetCurrentDisk() { return static_cast<uint8_t>(Int21Result<0x1900>()); }
 
-void SetDiskTransferAddress(void* area) {
-  uint16_t ax;
-  Int21<0x1A00>(ax, Near(area));
-}
+void SetDiskTransferAddress(void* area) { Int21Send<0x1A00>(Near(area)); }
 
 MAVO_RESIDENT void SetInterruptVector(uint8_t number, FarPointer handler) {
   uint16_t ax = static_cast<uint16_t>(0x2500 | number);
@@ -163,13 +167,7 @@ MAVO_RESIDENT void SetInterruptVector(uint8_t number, FarPointer handler) {
 }
 
 MAVO_RESIDENT FarPointer GetInterruptVector(uint8_t number) {
-  uint16_t ax = static_cast<uint16_t>(0x3500 | number);
-  uint16_t offset, segment;
-  asm volatile("pushw %%es\n\tcallw dos_call_bx\n\tmovw %%es, %w1\n\tpopw %%es"
-               : "+a"(ax), "=c"(segment), "=b"(offset)
-               :
-               : "memory", "cc", "edx");
-  return FarPointer{offset, segment};
+  return Int21FarPointer(static_cast<uint16_t>(0x3500 | number));
 }
 
 // DOS fails the call only for a handle that is not open: nothing reaches a
@@ -295,11 +293,7 @@ uint16_t ReadHandle(uint16_t handle, void* buffer, uint16_t count) {
   return ax;
 }
 
-MAVO_RESIDENT uint8_t GetReturnCode() {
-  uint16_t ax;
-  Int21<0x4D00>(ax);
-  return static_cast<uint8_t>(ax);
-}
+MAVO_RESIDENT uint8_t GetReturnCode() { return static_cast<uint8_t>(Int21Result<0x4D00>()); }
 
 MAVO_RESIDENT void StayResident(uint8_t return_code) {
   asm volatile("movw $_resident_paragraphs, %%dx\n\tint $0x21"
@@ -327,15 +321,7 @@ bool FindNextFile() {
   return Int21<0x4F00>(ax);
 }
 
-FarPointer GetListOfLists() {
-  uint16_t ax;
-  uint16_t offset, segment;
-  asm volatile("movw $0x5200, %%ax\n\tpushw %%es\n\tcallw dos_call_bx\n\tmovw %%es, %w1\n\tpopw %%es"
-               : "=&a"(ax), "=c"(segment), "=b"(offset)
-               :
-               : "memory", "cc", "edx");
-  return FarPointer{offset, segment};
-}
+FarPointer GetListOfLists() { return Int21FarPointer(0x5200); }
 
 uint8_t EmsGetStatus() {
   uint16_t ax;

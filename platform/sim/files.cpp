@@ -262,7 +262,7 @@ Refusal AddDirectoryAt(const std::string& path, uint8_t attributes) {
 uint8_t* TransferArea() {
   Machine& m = machine();
   // DOS's own default transfer area is the prefix's command tail area.
-  if (!m.transfer_area) return m.Span(Machine::Linear(m.program_psp, 0x80), 0x80);
+  if (!m.transfer_area) return m.Span(Machine::Linear(m.program_psp, dos::kPrefixCommandTail), 0x80);
   return static_cast<uint8_t*>(m.transfer_area);
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/sim/sim.h"
+#include "platform/structures.h"
 
 namespace sim {
 
@@ -32,15 +33,14 @@ uint16_t ParagraphsFor(size_t bytes) { return static_cast<uint16_t>((bytes + 15)
 // DOS keeps none).
 void WritePrefix(uint16_t psp, uint16_t parent, uint16_t environment, uint16_t top, uint16_t previous = 0xFFFF) {
   Machine& m = machine();
-  m.At(psp, 0) = 0xCD;
-  m.At(psp, 1) = 0x20;
+  m.SetWord(psp, dos::kPrefixInt20, dos::kInt20);
   m.SetWord(psp, 2, top);
-  m.SetWord(psp, 0x16, parent);
-  m.SetWord(psp, 0x2C, environment);
-  m.SetWord(psp, 0x38, previous == 0xFFFF ? 0xFFFF : 0);
-  m.SetWord(psp, 0x3A, previous);
-  m.At(psp, 0x80) = 0;
-  m.At(psp, 0x81) = 0x0D;
+  m.SetWord(psp, dos::kPrefixParent, parent);
+  m.SetWord(psp, dos::kPrefixEnvironment, environment);
+  m.SetWord(psp, dos::kPrefixPreviousOffset, previous == 0xFFFF ? 0xFFFF : 0);
+  m.SetWord(psp, dos::kPrefixPrevious, previous);
+  m.At(psp, dos::kPrefixCommandTail) = 0;
+  m.At(psp, dos::kPrefixCommandTail + 1) = 0x0D;
 }
 
 // The first bytes of the program's image, as DOS loads it at offset 100h.
@@ -114,7 +114,7 @@ void LayOut(Machine& m, const Config& config) {
     m.WriteMcb(0x0111, 'M', 0x0000, 0x0006);
     next = 0x0118;
     const uint16_t upper = 0xC000, interpreter_size = 0x00B7;
-    m.SetWord(kListOfListsSegment, kListOfListsOffset + 0x66, top);
+    m.SetWord(kListOfListsSegment, kListOfListsOffset + dos::kListFirstUpperBlock, top);
     m.WriteMcb(top, 'M', 0x0008, static_cast<uint16_t>(upper - top - 1));
     m.interpreter_psp = static_cast<uint16_t>(upper + 1);
     m.WriteMcb(upper, 'M', m.interpreter_psp, interpreter_size);
@@ -128,8 +128,7 @@ void LayOut(Machine& m, const Config& config) {
   }
   if (config.layout == Layout::kFreeDos || config.layout == Layout::kFreeDosHigh) {
     // The kernel's prefix, outside the chain.
-    m.At(kKernelPrefix, 0) = 0xCD;
-    m.At(kKernelPrefix, 1) = 0x20;
+    m.SetWord(kKernelPrefix, dos::kPrefixInt20, dos::kInt20);
   }
   Store(m.master_segment, master);
   m.caller_psp = m.interpreter_psp;
@@ -187,7 +186,7 @@ void LayOut(Machine& m, const Config& config) {
   }
 
   // The list of lists: the word just below the pointer names the first block.
-  m.SetWord(kListOfListsSegment, kListOfListsOffset - 2, m.first_mcb);
+  m.SetWord(kListOfListsSegment, static_cast<uint16_t>(kListOfListsOffset + dos::kListFirstBlock), m.first_mcb);
 
   // The program's own environment.
   std::vector<uint8_t> own = config.use_own_raw ? config.own_raw : child_environment(parent_environment);
@@ -212,9 +211,9 @@ void LayOut(Machine& m, const Config& config) {
 
   // The command tail.
   size_t length = std::min<size_t>(config.tail.size(), 126);
-  m.At(m.program_psp, 0x80) = static_cast<uint8_t>(config.tail_count >= 0 ? config.tail_count : static_cast<int>(length));
-  for (size_t i = 0; i < length; ++i) m.At(m.program_psp, static_cast<uint16_t>(0x81 + i)) = static_cast<uint8_t>(config.tail[i]);
-  m.At(m.program_psp, static_cast<uint16_t>(0x81 + length)) = 0x0D;
+  m.At(m.program_psp, dos::kPrefixCommandTail) = static_cast<uint8_t>(config.tail_count >= 0 ? config.tail_count : static_cast<int>(length));
+  for (size_t i = 0; i < length; ++i) m.At(m.program_psp, static_cast<uint16_t>(dos::kPrefixCommandTail + 1 + i)) = static_cast<uint8_t>(config.tail[i]);
+  m.At(m.program_psp, static_cast<uint16_t>(dos::kPrefixCommandTail + 1 + length)) = 0x0D;
 }
 
 }  // namespace sim

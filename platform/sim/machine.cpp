@@ -344,7 +344,7 @@ uint16_t ProgramSegment() { return machine().program_psp; }
 
 char* CommandTailArea() {
   sim::Machine& m = machine();
-  return reinterpret_cast<char*>(m.Span(sim::Machine::Linear(m.program_psp, 0x80), 0x80));
+  return reinterpret_cast<char*>(m.Span(sim::Machine::Linear(m.program_psp, dos::kPrefixCommandTail), 0x80));
 }
 
 uint16_t ProgramParagraphs() { return machine().program_paragraphs; }

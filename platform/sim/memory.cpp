@@ -1,6 +1,7 @@
 // The simulated memory: the control-block chain as DOS keeps and changes
 // it, environment blocks and interrupt vectors.
 #include "platform/sim/memory.h"
+#include "platform/structures.h"
 
 #include <string.h>
 
@@ -27,9 +28,9 @@ std::vector<Memory::Block> Memory::Chain() const {
 
 void Memory::WriteMcb(uint16_t mcb, char signature, uint16_t owner, uint16_t size) {
   for (int i = 0; i < 16; ++i) At(mcb, static_cast<uint16_t>(i)) = 0;
-  At(mcb, 0) = static_cast<uint8_t>(signature);
-  SetWord(mcb, 1, owner);
-  SetWord(mcb, 3, size);
+  At(mcb, dos::kBlockSignature) = static_cast<uint8_t>(signature);
+  SetWord(mcb, dos::kBlockOwner, owner);
+  SetWord(mcb, dos::kBlockParagraphs, size);
 }
 
 bool Memory::Allocate(uint16_t paragraphs, uint16_t owner, uint16_t* segment) {
@@ -120,7 +121,7 @@ std::vector<std::string> Memory::Entries(uint16_t segment) const {
 
 uint16_t Memory::BlockSize(uint16_t segment) const {
   uint32_t mcb = (static_cast<uint32_t>(segment) - 1) << 4;
-  return static_cast<uint16_t>(memory[mcb + 3] | (memory[mcb + 4] << 8));
+  return static_cast<uint16_t>(memory[mcb + dos::kBlockParagraphs] | (memory[mcb + dos::kBlockParagraphs + 1] << 8));
 }
 
 platform::FarPointer Memory::Vector(uint8_t number) const {

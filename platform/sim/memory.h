@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/structures.h"
 
 namespace sim {
 
@@ -100,10 +101,12 @@ class Memory {
     for (int guard = 0; guard < 4096; ++guard) {
       uint32_t base = static_cast<uint32_t>(mcb) << 4;
       if (base + 16 > memory.size()) return;
-      char signature = static_cast<char>(memory[base]);
-      if (signature != 'M' && signature != 'Z') return;
-      Block block{mcb, signature, static_cast<uint16_t>(memory[base + 1] | (memory[base + 2] << 8)),
-                  static_cast<uint16_t>(memory[base + 3] | (memory[base + 4] << 8))};
+      char signature = static_cast<char>(memory[base + dos::kBlockSignature]);
+      if (signature != dos::kMiddleBlock && signature != dos::kLastBlock) return;
+      Block block{mcb, signature,
+                  static_cast<uint16_t>(memory[base + dos::kBlockOwner] | (memory[base + dos::kBlockOwner + 1] << 8)),
+                  static_cast<uint16_t>(memory[base + dos::kBlockParagraphs] |
+                                        (memory[base + dos::kBlockParagraphs + 1] << 8))};
       if (visit(block) || signature == 'Z') return;
       mcb = static_cast<uint16_t>(mcb + block.size + 1);
     }

@@ -1,5 +1,5 @@
 """Many differential programs in one boot of a real DOS (DOSBox, or FreeDOS
-under QEMU), through the machine driver tests/dos/machines.py.
+under QEMU), through the workbench's machines (workbench/machines.py).
 
 run_many(dos, mavo, helpers, programs, ...) takes a list of (n, batch_files,
 main) (batch_files: DOS path in capitals -> lines) and gives one outcome per
@@ -17,8 +17,8 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(os.path.dirname(HERE), 'dos'))
-import machines  # noqa: E402
+sys.path.insert(0, os.path.dirname(os.path.dirname(HERE)))
+from workbench import machines  # noqa: E402
 
 # What a program may take in the slowest machine, on top of the boot.
 SECONDS_PER_PROGRAM = {'dosbox': 2.0, 'freedos': 6.0}

@@ -20,8 +20,8 @@ import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-import machines  # noqa: E402
+sys.path.insert(0, os.path.dirname(os.path.dirname(HERE)))
+from workbench import machines  # noqa: E402
 
 TOP = os.path.dirname(os.path.dirname(HERE))
 DOSRUN = os.path.join(TOP, 'tools', 'dosrun')

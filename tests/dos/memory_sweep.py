@@ -41,15 +41,16 @@ import os
 import re
 import shutil
 import struct
-import subprocess
 import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import machines  # noqa: E402
+TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, TOP)
+from workbench import dosbox, machines, measure  # noqa: E402
+from workbench.machines import NAMES  # noqa: E402
+from workbench.symbols import symbol_values  # noqa: E402
 
-from machines import NAMES  # noqa: E402
 # The keys fed to KEYS R 2 and what KEYS writes for them: each key code
 # read (a word: the character, no scan code), then "ok".
 SENDKEY_OUTPUT = b'a\x00b\x00ok\r\n'
@@ -59,22 +60,8 @@ PROGRAMS = {
 }
 
 
-def elf_symbols(elf):
-    """{name: value} of the ELF file's symbol table, as nm lists it."""
-    nm = shutil.which('nm')
-    if not nm:
-        sys.exit('nm (binutils) is needed to read the symbols of %s' % elf)
-    listing = subprocess.run([nm, '-n', elf], stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=True)
-    symbols = {}
-    for line in listing.stdout.decode().splitlines():
-        fields = line.split()
-        if len(fields) == 3:
-            symbols[fields[2]] = int(fields[0], 16)
-    return symbols
-
-
 def need_paragraphs(elf):
-    return (elf_symbols(elf)['_program_end'] + 15) >> 4
+    return (symbol_values(elf)['_program_end'] + 15) >> 4
 
 
 class Snapshot:
@@ -251,7 +238,7 @@ def sweep(dos, options, need):
         print('%s: MAVO needs %d paragraphs (%d KB); %d runs in %.1f s, the machine %s' % (
             NAMES[dos], need, kb, len(runs), time.monotonic() - started,
             'ended' if result.status == 'ended' else 'did not end: ' + result.message))
-        general = machines.batch_problems(result, drive)
+        general = measure.batch_problems(result, drive)
         memfree = (machines.read_file(drive, 'MEMFREE.TXT') or b'').decode('ascii', 'replace').strip()
         if not re.match(r'own %d free ' % need, memfree):
             general.append('LEAVE %d gave MEMFREE %r, not own %d' % (need, memfree, need))
@@ -293,7 +280,7 @@ def main():
     parser.add_argument('--timeout', type=float, default=90.0, help='seconds for the machine run (default 90)')
     parser.add_argument('--keep', action='store_true', help='keep the drive folder (and name it)')
     options = parser.parse_args()
-    machines.DOSBOX_PROGRAM = options.dosbox
+    dosbox.DOSBOX_PROGRAM = options.dosbox
     elf = options.elf or os.path.join(os.path.dirname(os.path.abspath(options.mavo)), 'mavo.elf')
     need = need_paragraphs(elf)
     doses = machines.DOSES if options.dos == 'both' else (options.dos,)

@@ -18,8 +18,9 @@ import sys
 import tempfile
 import zipfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import machines  # noqa: E402
+TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, TOP)
+from workbench import machines  # noqa: E402
 
 # COUNT.BAT's lines on a cleared screen: the loop's three rounds, then the
 # quotient, the remainder and the absolute value.

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Runs the end-to-end cases of MAVO.COM, one machine start per case and
-DOS: in DOSBox and in FreeDOS under QEMU (tests/dos/machines.py drives both).
+DOS: in DOSBox and in FreeDOS under QEMU (workbench/machines.py drives both).
 
 A case is a folder cases/<name>/ holding:
 
@@ -114,10 +114,10 @@ import tempfile
 import time
 import traceback
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import cp437  # noqa: E402
-import machines  # noqa: E402
-from machines import DOS_NAME, SCREEN_BYTES, find_on_drive  # noqa: E402
+TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, TOP)
+from workbench import cp437, dosbox, machines  # noqa: E402
+from workbench.machines import DOS_NAME, SCREEN_BYTES, find_on_drive  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # SETCLOCK's year, month, day, hour, minute and second for every case.
@@ -354,21 +354,14 @@ def check_screen(path, screen, failures):
 NAMES = machines.NAMES
 
 
-def dosprogs_image():
-    """The image of real DOS programs: MAVO_DOSPROGS_IMAGE, else the shared
-    one beside the repository."""
-    named = os.environ.get('MAVO_DOSPROGS_IMAGE')
-    return os.path.abspath(named or os.path.join(HERE, '..', '..', '..', 'shared', 'dosprogs', 'DOSPROGS.IMG'))
-
-
 def copy_dosprogs(drive):
     """Copies the programs of the image's folder FREEDOS onto the drive."""
-    result = subprocess.run(['mcopy', '-n', '-o', '-i', dosprogs_image(), '::FREEDOS/*', drive + '/'],
-                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+    result = subprocess.run(['mcopy', '-n', '-o', '-i', machines.dosprogs_image(), '::FREEDOS/*',
+                             drive + '/'], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                             env=dict(os.environ, MTOOLS_NO_VFAT='1', MTOOLS_SKIP_CHECK='1'))
     if result.returncode != 0:
         raise CaseError('the real DOS programs could not be copied from %s: %s'
-                        % (dosprogs_image(), result.stdout.decode(errors='replace').strip()))
+                        % (machines.dosprogs_image(), result.stdout.decode(errors='replace').strip()))
 
 
 def left_out(name, dos, options):
@@ -383,8 +376,8 @@ def left_out(name, dos, options):
         return 'under %s only: %s' % (config['shell'], config['shell_why'])
     if shell in config['noshell']:
         return 'not under %s: %s' % (shell, config['noshell'][shell])
-    if config['dosprogs'] and not os.path.exists(dosprogs_image()):
-        return 'needs the real DOS programs of %s (MAVO_DOSPROGS_IMAGE)' % dosprogs_image()
+    if config['dosprogs'] and not os.path.exists(machines.dosprogs_image()):
+        return 'needs the real DOS programs of %s (MAVO_DOSPROGS_IMAGE)' % machines.dosprogs_image()
     if config['dosprogs'] and not shutil.which('mcopy'):
         return 'needs mcopy (mtools) to copy the real DOS programs'
     return ''
@@ -484,7 +477,7 @@ def main():
     parser.add_argument('--shell', choices=sorted(machines.SHELLS),
                         help='run the cases under this command interpreter instead of FreeCOM (FreeDOS)')
     options = parser.parse_args()
-    machines.DOSBOX_PROGRAM = options.dosbox
+    dosbox.DOSBOX_PROGRAM = options.dosbox
     try:
         options.setup = machines.parse_setup(options.setup, options.config, options.shell) if (
             options.setup or options.config or options.shell) else None

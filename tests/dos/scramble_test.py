@@ -29,8 +29,9 @@ import shutil
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import machines  # noqa: E402
+TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, TOP)
+from workbench import dosbox, machines  # noqa: E402
 
 BATCH = r"""@echo off
 SCRPROBE > PROBE.TXT
@@ -253,7 +254,7 @@ def main():
     parser.add_argument('--dosbox', help='DOSBox program')
     options = parser.parse_args()
     if options.dosbox:
-        machines.DOSBOX_PROGRAM = options.dosbox
+        dosbox.DOSBOX_PROGRAM = options.dosbox
     state, why = machines.check(options.dos)
     if state != 'ready':
         print('skip: %s' % why)

@@ -25,8 +25,8 @@ import shutil
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOP = os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, HERE)
-import machines  # noqa: E402
+sys.path.insert(0, TOP)
+from workbench import machines  # noqa: E402
 
 UPPER = 0xA000
 

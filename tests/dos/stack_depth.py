@@ -39,16 +39,19 @@ import concurrent.futures
 import os
 import shutil
 import struct
-import subprocess
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import machines  # noqa: E402
+TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, TOP)
+from workbench import dosbox, machines  # noqa: E402
+from workbench.measure import batch_problems  # noqa: E402
+import workbench.symbols  # noqa: E402
 import run_cases as case_runner  # noqa: E402
-from machines import NAMES  # noqa: E402
-from memory_sweep import SENDKEY_OUTPUT, elf_symbols  # noqa: E402
+from workbench.machines import NAMES  # noqa: E402
+from memory_sweep import SENDKEY_OUTPUT  # noqa: E402
 
 HEADER_BYTES = 16
 HOG_FILL = b'HO' * 4
@@ -153,14 +156,13 @@ def stack_areas(symbols):
 
 
 def read_symbols(elf):
-    """The ELF's symbols, with the feeder stack's size (nm -S) as
+    """The ELF's symbols, {name: value}, with the feeder stack's size as
     'feeder_stack size'."""
-    symbols = elf_symbols(elf)
-    listing = subprocess.run(['nm', '-S', elf], stdout=subprocess.PIPE, check=True).stdout.decode()
-    for line in listing.splitlines():
-        fields = line.split()
-        if len(fields) == 4 and fields[3] == 'feeder_stack':
-            symbols['feeder_stack size'] = int(fields[1], 16)
+    found = workbench.symbols.read_symbols(elf)
+    symbols = {symbol.name: symbol.value for symbol in found}
+    for symbol in found:
+        if symbol.name == 'feeder_stack' and symbol.size is not None:
+            symbols['feeder_stack size'] = symbol.size
     if 'feeder_stack size' not in symbols:
         sys.exit('%s gives no size for feeder_stack' % elf)
     return symbols
@@ -219,7 +221,7 @@ def measure(dos, hog, case, options, symbols, image):
         machines.write_batch(os.path.join(drive, 'STACKS.BAT'), build_batch(case, hog))
         result = machines.run(dos, drive, ['call STACKS.BAT'], timeout=options.timeout, screen=True,
                               setup=getattr(options, 'setup', None))
-        problems += machines.batch_problems(result, drive)
+        problems += batch_problems(result, drive)
         data = machines.read_file(drive, 'STACKUSE.BIN')
         code_end = symbols['_resident_code_end']
         if data is None or len(data) < HEADER_BYTES:
@@ -301,9 +303,9 @@ def main():
     parser.add_argument('-j', '--jobs', type=int, default=4, help='machines run at once (default 4)')
     parser.add_argument('--keep', action='store_true', help='keep the drive folders (and name them)')
     options = parser.parse_args()
-    machines.DOSBOX_PROGRAM = options.dosbox
+    dosbox.DOSBOX_PROGRAM = options.dosbox
     options.setup = machines.parse_setup('', shell=options.shell) if options.shell else None
-    real = os.path.isfile(case_runner.dosprogs_image())
+    real = os.path.isfile(machines.dosprogs_image())
     elf = options.elf or os.path.join(os.path.dirname(os.path.abspath(options.mavo)), 'mavo.elf')
     symbols = read_symbols(elf)
     with open(options.mavo, 'rb') as f:
@@ -326,8 +328,8 @@ def main():
             print('skip %-7s %s' % (NAMES[dos], machines.setup_problem(options.setup, dos)))
             return 0
         if not real and any(r[1][0] in REAL_CASES for r in runs):
-            print('skip %-7s %s: no image of DOS programs at %s' % (NAMES[dos], ', '.join(REAL_CASES),
-                                                                   case_runner.dosprogs_image()))
+            print('skip %-7s %s: no image of DOS programs at %s'
+                  % (NAMES[dos], ', '.join(REAL_CASES), machines.dosprogs_image()))
             runs = [r for r in runs if r[1][0] not in REAL_CASES]
         with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, options.jobs)) as pool:
             futures = [pool.submit(timed, measure, dos, hog, case, options, symbols, image) for hog, case in runs]

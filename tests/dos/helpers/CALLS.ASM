@@ -97,24 +97,6 @@ ems_free:
         mov ah, 42h
         int 67h
         jmp next
-; ZF set when a manager is there and reports status 0.
-ems_status:
-        push si
-        mov ax, 3567h
-        int 21h                 ; ES:BX = interrupt 67h handler
-        mov di, 0Ah
-        mov si, emm_name
-        mov cx, 8
-        repe cmpsb
-        push cs
-        pop es
-        pop si
-        jne .done
-        mov ah, 40h
-        int 67h
-        test ah, ah
-.done:  ret
-
 find:   mov di, pattern         ; the pattern up to a blank or CR, with a NUL
 .copy:  lodsb
         cmp al, ' '
@@ -144,8 +126,8 @@ find:   mov di, pattern         ; the pattern up to a blank or CR, with a NUL
         jmp next
 
 %include "DOSLIB.INC"
+%include "EMS.INC"
 
-emm_name: db 'EMMXXXX0'
 variable: db 'CALLS='
 variable_length equ $ - variable
 

@@ -13,9 +13,8 @@
         cpu 386
 start:
         mov sp, stack_top
-        mov bx, (program_end - $$ + 100h + 15) / 16
-        mov ah, 4Ah                     ; keep only this program
-        int 21h
+        mov bx, program_end
+        call keep_program
         mov si, 81h                     ; FILE, up to a blank
         call skip
         mov di, file

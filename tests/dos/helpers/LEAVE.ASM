@@ -29,10 +29,8 @@ MAX_FILLERS equ 64
 MAX_ENV equ 4096
 start:
         mov sp, stack_top
-        mov bx, program_end + 15
-        shr bx, 4
-        mov ah, 4Ah             ; keep only this program (ES = own prefix)
-        int 21h
+        mov bx, program_end
+        call keep_program
 
         mov si, 81h             ; N
         call skip

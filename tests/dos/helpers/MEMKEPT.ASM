@@ -9,11 +9,8 @@
         org 100h
 start:
         mov sp, stack_top
-        mov bx, program_end + 15
-        mov cl, 4
-        shr bx, cl
-        mov ah, 4Ah             ; keep only this program (ES = own prefix)
-        int 21h
+        mov bx, program_end
+        call keep_program
 
         mov al, 21h             ; hook interrupt 21h
         mov dx, hook

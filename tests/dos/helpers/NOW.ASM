@@ -91,18 +91,7 @@
         call line_end
 
         xor ebp, ebp            ; free expanded memory, 0 without a manager
-        mov ax, 3567h
-        int 21h                 ; ES:BX = interrupt 67h handler
-        mov di, 0Ah
-        mov si, emm_name
-        mov cx, 8
-        repe cmpsb
-        push cs
-        pop es
-        jne .ems
-        mov ah, 40h
-        int 67h
-        test ah, ah
+        call ems_status
         jnz .ems
         mov ah, 42h
         int 67h
@@ -165,6 +154,8 @@ number: mov ecx, 10
         jnz .put
         ret
 
+%include "EMS.INC"
+
 set_word: db 'set ', 0
 n_year:   db 'YEAR', 0
 n_month:  db 'MONTH', 0
@@ -177,7 +168,6 @@ n_disk:   db 'DISK', 0
 n_dir:    db 'DIR', 0
 n_space:  db 'SPACE', 0
 n_emm:    db 'EMMFREE', 0
-emm_name: db 'EMMXXXX0'
 days:     dw d0, d1, d2, d3, d4, d5, d6
 d0: db 'SUNDAY', 0
 d1: db 'MONDAY', 0

@@ -422,23 +422,12 @@ install:
 
         ; int 67h only with a manager there, which has its device name at
         ; offset 0Ah of the vector's segment; the stub gets a copy.
-.stay:  mov ax, 3567h
-        int 21h
-        push ds
-        push es
-        pop ds
-        mov si, 0Ah
+.stay:  call ems_present
+        jne .keep
+        mov si, emm_name
         mov di, ems_name
-        push cs
-        pop es
         mov cx, 8
         rep movsb
-        pop ds
-        mov si, ems_name
-        mov di, emm_name
-        mov cx, 8
-        repe cmpsb
-        jne .keep
         mov [stub_segment], cs
         mov ax, cs
         add ax, (ems_stub - $$ + 100h) / 16
@@ -514,11 +503,11 @@ vectors:
         db 0
 
 %include "DOSLIB.INC"
+%include "EMS.INC"
 
 scrambled_n: db 'scrambled '
         times 12 db 0
 none:   db 'not resident', 13, 10, '$'
 cannot: db 'SCRAMBLE: cannot read 16 bytes of the marker file', 13, 10, '$'
-emm_name: db 'EMMXXXX0'
 name:   db 'C:\MAVO.COM', 0
         times 64 db 0

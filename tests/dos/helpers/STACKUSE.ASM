@@ -18,10 +18,8 @@
 DUMP_BYTES equ 8000h
 start:
         mov sp, stack_top
-        mov bx, program_end + 15
-        shr bx, 4
-        mov ah, 4Ah             ; keep only this program (ES = own prefix)
-        int 21h
+        mov bx, program_end
+        call keep_program
 
         mov si, 81h
         mov di, path
