@@ -17,7 +17,10 @@ EnvironmentBlock BlockAt(uint16_t segment) {
 }
 
 
-bool FindEntry(EnvironmentBlock block, const char* name, bool fold_stored, EntryPlace* place) {
+MAVO_STATE EntryPlace FoundPlace;
+
+bool FindEntry(EnvironmentBlock block, const char* name, bool fold_stored) {
+  EntryPlace* place = &FoundPlace;
   uint16_t p = 0;
   for (;;) {
     place->entry = p;

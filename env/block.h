@@ -39,8 +39,10 @@ EnvironmentBlock BlockAt(uint16_t segment);
 // that runs out while it still agrees with the whole name ends the search,
 // not found; the walk goes on to where the entries end: the terminating
 // empty text, or an entry that has no NUL before the block's end (its first
-// byte is then where the entries end).
-bool FindEntry(EnvironmentBlock block, const char* name, bool fold_stored, EntryPlace* place);
+// byte is then where the entries end). The place found, or where the walk
+// stopped, goes into FoundPlace: three arguments come in registers.
+extern EntryPlace FoundPlace;
+bool FindEntry(EnvironmentBlock block, const char* name, bool fold_stored);
 
 // Takes out the entry that FindEntry found: the entries behind it move down,
 // and a NUL behind the last whole entry ends the block anew. Returns where

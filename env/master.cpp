@@ -84,8 +84,8 @@ void SetMasterVariable(const char* name, const char* value) {
   MasterEnvironment& master = master_environment;
   if (!master.located) LocateMasterEnvironment();
   for (const EnvironmentBlock& block : master.blocks) {
-    EntryPlace place;
-    bool found = FindEntry(block, name, false, &place);
+    bool found = FindEntry(block, name, false);
+    EntryPlace place = FoundPlace;
     // Where the entries end: behind the rest, or where the walk stopped.
     uint16_t end = found ? RemoveEntry(block, place) : place.entry;
     if (*value != 0 && end + EntryLength + 2u <= block.size) {

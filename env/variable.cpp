@@ -51,7 +51,8 @@ void AppendToOwnEnvironment(uint16_t end) {
 // the block is well formed and a name not found reads as the empty text.
 bool FindOwn(const char* name, EntryPlace* place) {
   EnvironmentBlock block = OwnEnvironment();
-  bool found = FindEntry(block, name, true, place);
+  bool found = FindEntry(block, name, true);
+  *place = FoundPlace;
   if (!found) {
     if (place->position < block.size) {
       if (platform::PeekByte(block.segment, place->position) != 0) platform::PokeByte(block.segment, place->position, 0);
