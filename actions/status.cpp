@@ -67,8 +67,30 @@ constexpr bool SmallLettersOnly(const char* words, unsigned size) {
 static_assert(SmallLettersOnly(MAVO_STATUS_WORDS, sizeof MAVO_STATUS_WORDS), "a word is not all small letters");
 
 void TakeValue() {
-  if (Clearing()) SetVariable(loop_value, "");
+  if (Clearing()) QueueVariable(loop_value, "");
   if (TextEqualIgnoreCase(loop_value, option)) chosen_word = word_index;
+}
+
+// Whether a file or directory of the current directory might answer a word:
+// one search for every name there without an extension, directories,
+// hidden and system files included, which is all that a word (eight letters
+// at most, no dot) can find as a file or as a directory to search; "." and
+// ".." answer none. Where there is no such name, every word gives itself
+// without a search of its own.
+// Searched once, when the first word is: 1 without such names, 2 with.
+MAVO_STATE uint8_t names_without_extension;
+bool NamesWithoutExtension() {
+  uint8_t& names = names_without_extension;
+  if (names == 0) {
+    names = 1;
+    platform::SetDiskTransferAddress(search.transfer_area);
+    for (bool found = platform::FindFirstFile("*", 0x16); found; found = platform::FindNextFile())
+      if (search.transfer_area[0x1E] != '.') {
+        names = 2;
+        break;
+      }
+  }
+  return names == 2;
 }
 
 }  // namespace
@@ -89,7 +111,14 @@ void StatusAction() {
   const char* word = kStatusWords;
   for (word_index = 0; word_index < kWordCount; ++word_index) {
     // RESULT and STRING are only cleared: no value of theirs is chosen.
-    if (Clearing() || (word_index <= kStatusCount && ReadsLikeWord(word, option))) SetIteration(word, TakeValue);
+    if (Clearing() || (word_index <= kStatusCount && ReadsLikeWord(word, option))) {
+      if (NamesWithoutExtension()) {
+        SetIteration(word, TakeValue);
+      } else {
+        CopyText(loop_value, word);
+        TakeValue();
+      }
+    }
     word += TextLength(word) + 1;
   }
   word = kStatusWords;
@@ -98,8 +127,10 @@ void StatusAction() {
     if (chosen_word == 0 || chosen_word == entry + 1) {
       TextBuffer text;
       kStatusValues[entry](text);
-      SetVariable(word, text);
+      QueueVariable(word, text);
     }
   }
+  // The variables go into each environment block together, in one walk.
+  ApplyVariables();
   ExitProgram();
 }

@@ -266,8 +266,11 @@ def measure(dos, mavo, helpers, chosen, calls, jobs, files=0):
         return {label: future.result() for label, future in futures.items()}
 
 
-def table(dos, raw, chosen, calls):
-    """The table's lines for one DOS."""
+def table(dos, raw, chosen, calls, before=None):
+    """The table's lines for one DOS; with before (the rows measured with
+    another MAVO.COM) each figure of a MAVO row reads "before -> after"."""
+    if before is not None:
+        return paired_table(dos, before, raw, chosen, calls)
     def per_call(label):
         clock = raw.get('clock alone')
         value = raw.get(label)
@@ -315,6 +318,64 @@ def table(dos, raw, chosen, calls):
     return lines
 
 
+def figures(dos, raw, row, calls):
+    """The figures of one row: ms/call, -empty and, on FreeDOS, the padded
+    program's ms/call, the ratio to it and the goal; on DOSBox the thousands
+    of instructions. None where a figure could not be had."""
+    def per_call(label):
+        clock = raw.get('clock alone')
+        value = raw.get(label)
+        if not isinstance(value, float) or not isinstance(clock, float):
+            return None
+        return (value - clock) / calls * 1000
+    ms = per_call(row.label)
+    empty, none = per_call('empty program'), per_call('calls (none)')
+    above = ms - empty if ms is not None and empty is not None else None
+    if dos == 'dosbox':
+        return {'ms': ms, 'above': above, 'instr': above * DOSBOX_PER_MS / 1000 if above is not None else None}
+    padded = per_call(row.padded if row.kind == 'mavo' else 'padded program')
+    goal = None
+    if row.needs is not None and padded is not None and (none is not None or not row.needs):
+        parts = [per_call(need) for need in row.needs]
+        if None not in parts:
+            goal = GOAL_RATIO * padded + sum(max(0.0, p - none) for p in parts)
+    return {'ms': ms, 'above': above, 'padded': padded if row.kind == 'mavo' else None,
+            'ratio': ms / padded if ms is not None and padded else None, 'goal': goal}
+
+
+def paired_table(dos, before, after, chosen, calls):
+    """The table with each figure of a MAVO row as "before -> after"; the
+    rows without MAVO (the clock, the empty and CALLS.COM rows) once."""
+    dosbox = dos == 'dosbox'
+    columns = ('ms', 'above', 'instr') if dosbox else ('ms', 'above', 'padded', 'ratio', 'goal')
+    names = {'ms': 'ms/call', 'above': '-empty', 'instr': 'k instr', 'padded': 'padded', 'ratio': '/padded',
+             'goal': 'goal'}
+    shape = {'ratio': '%.3f', 'instr': '%.1f'}
+    width = 16
+    lines = ['%s, %d calls a row from %s (ms of the machine\'s time%s), before -> after:' % (
+                 machines.NAMES[dos], calls, 'repeated batch lines' if dosbox else 'batch for loops',
+                 '; DOSBox\'s DOS and interpreter take none of it' if dosbox else ''),
+             '  %-26s' % 'call' + ''.join(' %*s' % (width, names[c]) for c in columns)]
+    for row in chosen:
+        if row.kind == 'padded' or row.label == 'clock alone':
+            continue
+        if row.kind != 'mavo' and row.label != 'padded program':
+            # The same program in both runs.
+            got = figures(dos, after, row, calls)
+            cells = ['' if got.get(c) is None else shape.get(c, '%.2f') % got[c] for c in columns]
+        else:
+            old, new = figures(dos, before, row, calls), figures(dos, after, row, calls)
+            cells = []
+            for c in columns:
+                if old.get(c) is None and new.get(c) is None:
+                    cells.append('')
+                    continue
+                text = lambda v: '?' if v is None else shape.get(c, '%.2f') % v  # noqa: E731
+                cells.append('%s -> %s' % (text(old.get(c)), text(new.get(c))))
+        lines.append('  %-26s' % row.label + ''.join(' %*s' % (width, cell) for cell in cells))
+    return lines
+
+
 def select(all_rows, only):
     """The rows whose label contains ONLY (all rows for None), with the
     base rows and the CALLS rows their goal needs."""
@@ -331,9 +392,12 @@ def select(all_rows, only):
         'clock alone', 'empty program', 'padded program') or row.label in wanted]
 
 
-def run(doses, mavo, helpers, calls=100, only=None, jobs=4, files=0, out=sys.stdout):
+def run(doses, mavo, helpers, calls=100, only=None, jobs=4, files=0, out=sys.stdout, before=None):
     """Prints the table for each DOS that can run here (and why not for
-    the others); returns the number of rows that could not be measured."""
+    the others); returns the number of rows that could not be measured.
+    With before (another MAVO.COM) the rows that run MAVO or depend on its
+    size are timed with that one too, and each figure reads "before ->
+    after"."""
     chosen = select(rows(), only)
     missing = 0
     for dos in doses:
@@ -343,10 +407,18 @@ def run(doses, mavo, helpers, calls=100, only=None, jobs=4, files=0, out=sys.std
             continue
         started = time.monotonic()
         raw = measure(dos, mavo, helpers, chosen, calls, jobs, files)
+        timed = len(raw)
         missing += sum(not isinstance(v, float) for v in raw.values())
-        for line in table(dos, raw, chosen, calls):
+        old = None
+        if before:
+            again = [row for row in chosen if row.kind in ('mavo', 'padded') or row.label == 'padded program']
+            old = dict(raw)
+            old.update(measure(dos, before, helpers, again, calls, jobs, files))
+            timed += len(again)
+            missing += sum(not isinstance(old[row.label], float) for row in again if row.label in old)
+        for line in table(dos, raw, chosen, calls, old):
             out.write(line + '\n')
-        out.write('  (%d rows timed, %.0f s of wall time)\n' % (len(raw), time.monotonic() - started))
+        out.write('  (%d rows timed, %.0f s of wall time)\n' % (timed, time.monotonic() - started))
         out.flush()
     return missing
 
@@ -362,9 +434,9 @@ def add_options(parser):
                         help='N empty files more in the directory that STATUS searches (default: %(default)s)')
 
 
-def run_options(doses, mavo, helpers, options):
+def run_options(doses, mavo, helpers, options, before=None):
     """run() with the options that add_options() gave the parser."""
-    return run(doses, mavo, helpers, options.calls, options.only, options.jobs, options.files)
+    return run(doses, mavo, helpers, options.calls, options.only, options.jobs, options.files, before=before)
 
 
 class OneLineParser(argparse.ArgumentParser):

@@ -2,6 +2,14 @@
 // share them: NUL-terminated entries "NAME=value" back to back, ended by an
 // empty text. Every walk is bounded by the block's size, so a block that
 // lacks its terminating NUL is never read or written past its end.
+//
+// The variables a run sets wait in a queue, in the order they were set, and
+// go into each block in one walk over it (TakeEntries, PlanAppends,
+// WriteAppends), with the outcome of setting them one after the other: each
+// removes the first entry of its name that is left, an entry that spells the
+// name without "=" hiding the entries behind it from that name, and then
+// appends its entry behind all others when its value is not empty and the
+// block has room for it at that moment.
 #ifndef MAVO_ENV_BLOCK_H
 #define MAVO_ENV_BLOCK_H
 
@@ -9,48 +17,54 @@
 
 enum { kEntryBufferSize = 128, kEntryCharacters = kEntryBufferSize - 1 };
 
-// The entry text being written: the upper-cased name, "=" and the value, with
-// its NUL; and its length. SetVariable fills both; WriteEntry writes
-// them into a block.
-extern char EntryBuffer[kEntryBufferSize];
-extern uint16_t EntryLength;
-
 // A block: its segment and its capacity in bytes.
 struct EnvironmentBlock {
   uint16_t segment;
   uint16_t size;
 };
 
-// Where a walk over a block stopped: the first byte of the entry it stopped
-// at, and the byte behind that entry's "=" when the name was found. Else the
-// entry is where the entries end, and the position is there too, or at the
-// NUL of an entry that spells the whole name without "=".
-struct EntryPlace {
-  uint16_t entry;
-  uint16_t position;
-};
-
 // The block at the segment with the capacity its memory control block gives
 // (paragraphs times 16, kept in 16 bits); a zero segment is no block.
 EnvironmentBlock BlockAt(uint16_t segment);
 
-// Looks for the entry of the name. The name is always compared with a to z
-// folded; the stored bytes are folded too when fold_stored is set. An entry
-// that runs out while it still agrees with the whole name ends the search,
-// not found; the walk goes on to where the entries end: the terminating
-// empty text, or an entry that has no NUL before the block's end (its first
-// byte is then where the entries end). The place found, or where the walk
-// stopped, goes into FoundPlace: three arguments come in registers.
-extern EntryPlace FoundPlace;
-bool FindEntry(EnvironmentBlock block, const char* name, bool fold_stored);
+// The queue: records laid end to end in kQueueSize bytes, each its own
+// length in bytes (kSize), the name's length (kNameLength), what is done with
+// the variable (kKind: kRemove, kSet: the variable gets an entry, kLookUp:
+// the entry is only looked for), what the walk over the block in hand
+// decided for it (kState, kTaken), and the entry text "NAME=value" with the
+// name in capitals, and a NUL (kText); a record of length 0 ends the queue.
+// The walk's decisions are 0 outside UpdateBlock. QueueVariable
+// (env/variable.h) applies the queue itself when a record might not fit. No
+// name comes into a queue again after a variable of that name that gets an
+// entry (the walk takes out stored entries only, not the ones it appends);
+// the host build stops at once where it would.
+enum { kQueueSize = 512 };
+enum : uint8_t { kSize, kNameLength, kKind, kState, kTaken, kText = kTaken + 2 };
+enum : uint8_t { kRemove, kSet, kLookUp };
+struct VariableQueue {
+  uint16_t used;
+  uint16_t appended;  // the bytes of the entries to append, their NULs included
+};
+extern VariableQueue variable_queue;
+// The records; scratch memory, which each record's writer ends with a
+// record of length 0.
+extern char queue_text[kQueueSize];
 
-// Takes out the entry that FindEntry found: the entries behind it move down,
-// and a NUL behind the last whole entry ends the block anew. Returns where
-// the entries end then.
-uint16_t RemoveEntry(EnvironmentBlock block, EntryPlace place);
+// Where UpdateBlock found the entry of a variable looked up (queued alone):
+// the byte behind its "=", else a NUL: that of an entry spelling the name
+// without "=", where the entries end, or, in a block they fill, the last
+// entry's.
+extern uint16_t looked_up;
+// Whether it found that entry.
+extern bool found_entry;
 
-// Writes the entry text of the entry buffer at the position, with its NUL
-// and the terminating NUL behind it.
-void WriteEntry(uint16_t segment, uint16_t position);
+// Writes the queued variables into the block in one walk. The own block
+// (own set) folds the stored names, as FindVariable reads them, and is
+// resized to exactly what its entries need when it gets any; when it cannot
+// grow where it is, the entries move to a new block, and when no memory is
+// to be had either it keeps the entries that fit. Else the block keeps its
+// size, and the terminating NUL gets a count of 0 behind it where that fits.
+// report: an entry that does not fit sets value_not_stored.
+void UpdateBlock(EnvironmentBlock block, bool own, bool report);
 
 #endif  // MAVO_ENV_BLOCK_H

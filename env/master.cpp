@@ -80,29 +80,13 @@ void LocateMasterEnvironment() {
   master.blocks[1] = EnvironmentOf(top);
 }
 
-void SetMasterVariable(const char* name, const char* value) {
+void ApplyToMasterEnvironment() {
   MasterEnvironment& master = master_environment;
   if (!master.located) LocateMasterEnvironment();
-  for (const EnvironmentBlock& block : master.blocks) {
-    bool found = FindEntry(block, name, false);
-    EntryPlace place = FoundPlace;
-    // Where the entries end: behind the rest, or where the walk stopped.
-    uint16_t end = found ? RemoveEntry(block, place) : place.entry;
-    if (*value != 0 && end + EntryLength + 2u <= block.size) {
-      WriteEntry(block.segment, end);
-      end = static_cast<uint16_t>(end + EntryLength + 1);
-    } else {
-      // A value is stored when the block of the interpreter that runs the
-      // batch file took it, and the first interpreter's block when there is
-      // one: with no room there, or no block of the caller's found, the
-      // batch file cannot read it.
-      if (*value != 0 && (block.size != 0 || &block == master.blocks)) value_not_stored = true;
-      if (!found) continue;
-    }
-    // Behind the terminating NUL DOS 3 and later keep a word, the count of
-    // the texts that follow it, and FreeCOM reads it back (after LH it
-    // does not put its own 0 there again): the new end gets a count of 0,
-    // where it fits (the interpreter's block needs no program name).
-    if (end + dos::kTrailerPath <= block.size) dos::ClearTrailer(block.segment, end);
-  }
+  // A value is stored when the block of the interpreter that runs the batch
+  // file took it, and the first interpreter's block when there is one: with
+  // no room there, or no block of the caller's found, the batch file cannot
+  // read it.
+  for (const EnvironmentBlock& block : master.blocks)
+    UpdateBlock(block, false, block.size != 0 || &block == master.blocks);
 }

@@ -19,12 +19,13 @@ struct MasterEnvironment {
 
 extern MasterEnvironment master_environment;
 
-// Removes the name's entry from the master environment and, when the value
-// is not empty, appends the entry buffer's text if it fits; sets
-// value_not_stored (exit/exit.h) when the calling interpreter's block has
-// no room or was not found, or the first interpreter's has no room. The name is folded to capitals, the stored names are compared as
-// they stand.
-void SetMasterVariable(const char* name, const char* value);
+// Writes the queued variables (env/block.h) into the master environment,
+// one walk over each block: each removes its name's entry and, when its value
+// is not empty, appends its entry if it fits; sets value_not_stored
+// (exit/exit.h) when the calling interpreter's block has no room or was not
+// found, or the first interpreter's has no room. The stored names are
+// compared as they stand.
+void ApplyToMasterEnvironment();
 
 // Fills the master environment record from the parent fields and the
 // previous-prefix pointers of the program segment prefixes and the memory

@@ -9,6 +9,13 @@
 // own environment and in the master environment; an empty value removes it.
 void SetVariable(const char* name, const char* value);
 
+// Sets the variable as SetVariable does, but later: it waits in the queue
+// (env/block.h) until ApplyVariables, which writes every variable queued
+// into each block in one walk, with the outcome of SetVariable for each in
+// turn. A run that queues variables applies them before it ends.
+void QueueVariable(const char* name, const char* value);
+void ApplyVariables();
+
 // Looks the name up in the program's own environment (the block that
 // own_environment_segment names), folding a to z on both sides. Returns
 // whether it was found, and in position the offset in that block of the

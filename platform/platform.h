@@ -20,6 +20,17 @@
 #define MAVO_STATE
 #endif
 
+// A global that the program writes before it reads it (a buffer) may be
+// MAVO_SCRATCH instead: the DOS build does not clear it at the start (what
+// clearing costs counts in every run), and the simulated machine fills it
+// with other bytes before every run, so that a read before the first write
+// shows.
+#ifdef MAVO_HOST
+#define MAVO_SCRATCH __attribute__((section("mavo_scratch")))
+#else
+#define MAVO_SCRATCH __attribute__((section(".noinit")))
+#endif
+
 // The resident part: the code and data that stay in memory while a child
 // program runs, after the program has given the rest of its block back to
 // DOS. In the DOS build they sit in sections of their own right behind the
@@ -86,6 +97,13 @@ uint8_t PeekByte(uint16_t segment, uint16_t offset);
 uint16_t PeekWord(uint16_t segment, uint16_t offset);
 void PokeByte(uint16_t segment, uint16_t offset, uint8_t value);
 void PokeWord(uint16_t segment, uint16_t offset, uint16_t value);
+// Runs of bytes: the offset of the first NUL from offset on below limit
+// (limit when there is none, and for an offset not below it); count bytes
+// copied lowest first, so that a copy down within a segment may overlap;
+// count bytes of the program's own memory put at segment:offset.
+uint16_t FindNul(uint16_t segment, uint16_t offset, uint16_t limit);
+void CopyBytes(uint16_t from_segment, uint16_t from, uint16_t to_segment, uint16_t to, uint16_t count);
+void PutBytes(uint16_t segment, uint16_t offset, const char* bytes, uint16_t count);
 
 // ---------------------------------------------------------------------------
 // The running program.

@@ -5,7 +5,9 @@
 
 #include <stdint.h>
 
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "env/master.h"
@@ -781,3 +783,99 @@ TEST(MasterEnvironmentTest, DamagedChainEndsTheSearch) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The queue: the variables a call sets go into each block in one walk, with
+// the outcome of setting them one after the other.
+
+// What the variables left: the entries of every block, the count word
+// behind each interpreter block's end, and whether a value went unstored.
+// (Where the own block ends up and its size may differ: set one by one it
+// is resized, and moved, for each entry in turn; queued, once, to what its
+// entries need in the end.)
+std::vector<std::string> Outcome() {
+  std::vector<std::string> outcome;
+  for (uint16_t segment : {Own(), M().master_segment, M().caller_segment}) {
+    std::string line;
+    for (const std::string& entry : M().Entries(segment)) line += entry + "|";
+    outcome.push_back(line + (WellFormed(segment) ? "" : " not well formed"));
+  }
+  for (uint16_t segment : {M().master_segment, M().caller_segment}) {
+    std::string bytes = WholeBlock(segment);
+    size_t end = 0;
+    while (end < bytes.size() && bytes[end] != 0) {
+      size_t nul = bytes.find('\0', end);
+      end = nul == std::string::npos ? bytes.size() : nul + 1;
+    }
+    outcome.push_back(end + 3 <= bytes.size() ? bytes.substr(end, 3) : "no room for the count");
+  }
+  outcome.push_back(value_not_stored ? "not stored" : "stored");
+  return outcome;
+}
+
+// Random blocks (full ones, entries without "=", names twice, an entry cut
+// off by the block's end, lower-case names), one interpreter or two, and
+// calls of up to twenty variables of a few names, many of them again and
+// again, with values long and short, and an own block that a neighbour may
+// keep from growing: each call set one by one and queued gives the same
+// entries, byte for byte, in every block. (With no memory to grow into at
+// all, set one by one, each entry that needs more room than the block has
+// at its moment is not stored; queued, those that fit the block as it is
+// are, and the others count as not stored.)
+TEST(VariableQueueTest, QueuedVariablesEndAsSetOneByOne) {
+  std::mt19937 random(34);
+  const char* const names[] = {"DOW", "dow", "DIR", "DISK", "RESULT", "STRING", "A", "PATH", "X"};
+  auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  auto block = [&](size_t limit) {
+    std::string bytes;
+    int count = pick(10);
+    for (int i = 0; i < count; ++i) {
+      bytes += names[pick(9)];
+      if (pick(5) != 0) bytes += "=" + std::string(static_cast<size_t>(pick(24)), static_cast<char>('a' + pick(26)));
+      bytes.push_back(0);
+    }
+    if (pick(4) == 0) bytes += "CUT=";  // runs on to the block's end
+    else bytes.push_back(0);
+    if (bytes.size() > limit) bytes.resize(limit);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+  };
+  for (int round = 0; round < 3000; ++round) {
+    sim::Config config;
+    config.master_paragraphs = static_cast<uint16_t>(1 + pick(8));
+    config.use_master_raw = true;
+    config.master_raw = block(config.master_paragraphs * 16u);
+    config.second_interpreter = pick(2) == 0;
+    if (config.second_interpreter) {
+      config.second_paragraphs = static_cast<uint16_t>(1 + pick(8));
+      config.use_second_raw = true;
+      config.second_raw = block(config.second_paragraphs * 16u);
+    }
+    config.use_own_raw = pick(2) == 0;
+    if (config.use_own_raw) config.own_raw = block(160);
+    config.blocker_paragraphs = static_cast<uint16_t>(pick(3));
+    // No name comes again after a variable of that name that gets an entry
+    // (STATUS sets each of its names once, after the removals of its clear).
+    std::vector<std::pair<std::string, std::string>> variables;
+    int count = 1 + pick(20);
+    for (int i = 0; i < count; ++i) {
+      std::string name = names[pick(9)];
+      std::string value = pick(3) == 0 ? "" : std::string(static_cast<size_t>(pick(40)), static_cast<char>('0' + pick(10)));
+      bool set_before = false;
+      for (const auto& earlier : variables)
+        set_before = set_before || (!earlier.second.empty() && TextEqualIgnoreCase(earlier.first.c_str(), name.c_str()));
+      if (!set_before) variables.emplace_back(name, value);
+    }
+    std::vector<std::string> outcomes[2];
+    for (int queued = 0; queued < 2; ++queued) {
+      Start(config);
+      for (const auto& variable : variables) {
+        if (queued) QueueVariable(variable.first.c_str(), variable.second.c_str());
+        else SetVariable(variable.first.c_str(), variable.second.c_str());
+      }
+      if (queued) ApplyVariables();
+      EXPECT_TRUE(M().violations.empty()) << "round " << round;
+      outcomes[queued] = Outcome();
+    }
+    ASSERT_EQ(outcomes[1], outcomes[0]) << "round " << round;
+  }
+}

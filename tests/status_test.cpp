@@ -395,8 +395,11 @@ TEST(StatusTest, EveryChoiceIsTheOneEachWordsSearchMakes) {
   }
 }
 
-// What goes to DOS: each word whose values can change the outcome, once,
-// with the retry in the directory of that name; nothing for the others.
+// What goes to DOS: first one search for the names without an extension,
+// which are all that a word can find; where there is such a name, each word
+// whose values can change the outcome, once, with the retry in the
+// directory of that name; nothing for the others, nor for any word where
+// there is none.
 TEST(StatusTest, OnlyTheWordsThatCanDecideAreSearchedAndEachOnce) {
   Texts clear_all;
   for (const std::string& word : kWords) clear_all = clear_all + Texts{word, word + "\\*.*"};
@@ -409,25 +412,31 @@ TEST(StatusTest, OnlyTheWordsThatCanDecideAreSearchedAndEachOnce) {
       {" status", {}, {}, 0},
       {" status x", {}, {}, 0},
       {" status result", {}, {}, 0},
-      {" status dow", {}, {"dow", "dow\\*.*"}, 0},
-      {" status DOW\\A.TXT", {}, {"dow", "dow\\*.*"}, 0},
+      {" status dow", {}, {"*"}, 0},
+      {" status DOW\\A.TXT", {}, {"*"}, 0},
       // "all" computes FILESIZE too, over "*.*".
-      {" status all", {}, {"all", "all\\*.*", "*.*"}, 0},
-      {" status diskspac", {}, {"diskspace", "diskspace\\*.*"}, 0},
+      {" status all", {}, {"*", "*.*"}, 0},
+      {" status diskspac", {}, {"*"}, 0},
       // A file of the word's name is its only value.
-      {" status dow", {"DOW"}, {"dow"}, 0},
-      {" status all", {"ALL"}, {"all", "*.*"}, 1},
+      {" status dow", {"DOW"}, {"*", "dow"}, 0},
+      {" status all", {"ALL"}, {"*", "all", "*.*"}, 1},
       // A directory of the word's name: its files are gone through, though
       // none of their paths can be an option without a backslash.
-      {" status dow", {"DOW\\A.TXT", "DOW\\B.TXT"}, {"dow", "dow\\*.*"}, 2},
+      {" status dow", {"DOW\\A.TXT", "DOW\\B.TXT"}, {"*", "dow", "dow\\*.*"}, 2},
+      // Any name without an extension, a directory's too, brings the
+      // searches of the words back.
+      {" status dow", {"NOTES"}, {"*", "dow", "dow\\*.*"}, 0},
+      {" status dow", {"SUB\\X.TXT"}, {"*", "dow", "dow\\*.*"}, 0},
       // FILESIZE's own search comes after the choice.
-      {" status filesize *.BAT", {"A.BAT", "B.BAT"}, {"filesize", "filesize\\*.*", "*.BAT"}, 2},
+      {" status filesize *.BAT", {"A.BAT", "B.BAT"}, {"*", "*.BAT"}, 2},
+      {" status filesize *.BAT", {"A.BAT", "B.BAT", "FILESIZE"}, {"*", "filesize", "*.BAT"}, 2},
       // The clear goes through every word once, however many clears there
       // are, and the option's word is not searched again; "all" is not a
       // clear word.
-      {" status clear", {}, clear_all, 0},
-      {" status clear clear clear dow", {}, clear_all, 0},
-      {" status clear all", {}, Texts{"all", "all\\*.*"} + clear_all + Texts{"*.*"}, 0},
+      {" status clear", {}, {"*"}, 0},
+      {" status clear", {"NOTES"}, Texts{"*"} + clear_all, 0},
+      {" status clear clear clear dow", {"NOTES"}, Texts{"*"} + clear_all, 0},
+      {" status clear all", {"NOTES"}, Texts{"*", "all", "all\\*.*"} + clear_all + Texts{"*.*"}, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tail);

@@ -32,6 +32,9 @@ SECTIONS
     _bss_end = .;
   }
   _bss_size = _bss_end - _bss_start;
+  /* Scratch memory (MAVO_SCRATCH): written before it is read, so left as
+     DOS leaves it, not cleared at the start. */
+  .noinit (NOLOAD) : { *(.noinit .noinit.*) }
   . = ALIGN(16);
   _stack_bottom = .;
   . += 1024;

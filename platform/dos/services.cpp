@@ -136,6 +136,33 @@ void PokeWord(uint16_t segment, uint16_t offset, uint16_t value) {
   asm volatile("movw %w0, %%fs\n\tmovw %2, %%fs:(%w1)" : : "r"(segment), "D"(offset), "r"(value) : "memory");
 }
 
+// The string instructions, with ES (and for CopyBytes DS) set for the run
+// and given back; the direction flag cleared for them.
+uint16_t FindNul(uint16_t segment, uint16_t offset, uint16_t limit) {
+  if (offset >= limit) return limit;
+  uint16_t count = static_cast<uint16_t>(limit - offset);
+  bool found;
+  asm volatile("pushw %%es\n\tmovw %w4, %%es\n\tcld\n\trepne scasb\n\tpopw %%es"
+               : "+D"(offset), "+c"(count), "=@ccz"(found)
+               : "a"(static_cast<uint8_t>(0)), "r"(segment)
+               : "memory");
+  return found ? static_cast<uint16_t>(offset - 1) : limit;
+}
+
+void CopyBytes(uint16_t from_segment, uint16_t from, uint16_t to_segment, uint16_t to, uint16_t count) {
+  asm volatile("pushw %%ds\n\tpushw %%es\n\tmovw %w4, %%es\n\tmovw %w3, %%ds\n\tcld\n\trep movsb\n\tpopw %%es\n\tpopw %%ds"
+               : "+S"(from), "+D"(to), "+c"(count)
+               : "r"(from_segment), "r"(to_segment)
+               : "memory");
+}
+
+void PutBytes(uint16_t segment, uint16_t offset, const char* bytes, uint16_t count) {
+  asm volatile("pushw %%es\n\tmovw %w3, %%es\n\tcld\n\trep movsb\n\tpopw %%es"
+               : "+S"(bytes), "+D"(offset), "+c"(count)
+               : "r"(segment)
+               : "memory");
+}
+
 uint16_t ProgramSegment() { return CodeSegment(); }
 
 char* CommandTailArea() { return reinterpret_cast<char*>(dos::kPrefixCommandTail); }

@@ -15,6 +15,9 @@
 
 extern "C" char __start_mavo_state[];
 extern "C" char __stop_mavo_state[];
+// The program's scratch memory (MAVO_SCRATCH), where there is any.
+extern "C" char __start_mavo_scratch[] __attribute__((weak));
+extern "C" char __stop_mavo_scratch[] __attribute__((weak));
 extern "C" char __start_mavo_resident[];
 extern "C" char __stop_mavo_resident[];
 
@@ -206,6 +209,10 @@ void Reset(const Config& config) {
   size_t state_size = static_cast<size_t>(__stop_mavo_state - __start_mavo_state);
   if (fresh_state.empty() && state_size) fresh_state.assign(__start_mavo_state, __stop_mavo_state);
   if (state_size) memcpy(__start_mavo_state, fresh_state.data(), state_size);
+  // Scratch memory holds what the run before left, or other bytes: never
+  // what a fresh start would clear it to.
+  if (+__start_mavo_scratch != +__stop_mavo_scratch)
+    memset(__start_mavo_scratch, sim::Machine::kPoison, static_cast<size_t>(__stop_mavo_scratch - __start_mavo_scratch));
   size_t resident_size = static_cast<size_t>(__stop_mavo_resident - __start_mavo_resident);
   if (fresh_resident.empty() && resident_size) fresh_resident.assign(__start_mavo_resident, __stop_mavo_resident);
   if (resident_size) memcpy(__start_mavo_resident, fresh_resident.data(), resident_size);
@@ -338,6 +345,19 @@ void PokeByte(uint16_t segment, uint16_t offset, uint8_t value) {
 void PokeWord(uint16_t segment, uint16_t offset, uint16_t value) {
   PokeByte(segment, offset, static_cast<uint8_t>(value));
   PokeByte(segment, static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(value >> 8));
+}
+
+uint16_t FindNul(uint16_t segment, uint16_t offset, uint16_t limit) {
+  while (offset < limit && PeekByte(segment, offset) != 0) ++offset;
+  return offset < limit ? offset : limit;
+}
+
+void CopyBytes(uint16_t from_segment, uint16_t from, uint16_t to_segment, uint16_t to, uint16_t count) {
+  for (; count != 0; --count) PokeByte(to_segment, to++, PeekByte(from_segment, from++));
+}
+
+void PutBytes(uint16_t segment, uint16_t offset, const char* bytes, uint16_t count) {
+  for (; count != 0; --count) PokeByte(segment, offset++, static_cast<uint8_t>(*bytes++));
 }
 
 uint16_t ProgramSegment() { return machine().program_psp; }
