@@ -5,6 +5,7 @@
 #include "console/output.h"
 #include "arguments/arguments.h"
 #include "exit/exit.h"
+#include "platform/platform.h"
 #include "text/decimal.h"
 
 namespace {
@@ -47,13 +48,26 @@ int32_t NextValue() {
 // escape notation: each goes out as one byte.
 void PrintPiece(char piece) { ConsoleOutput(piece); }
 
+// The frame being drawn: its first row and column, its height and width as
+// the arguments give them, and its style's pieces. Kept here rather than
+// in locals or arguments: the program addresses its data directly, with
+// shorter instructions than a frame on the stack needs.
+struct Frame {
+  int32_t top;
+  int32_t left;
+  int32_t bottom;
+  int32_t right;
+  const char* pieces;
+};
+MAVO_STATE Frame frame;
+
 // A top or bottom edge: its left corner, right - 1 horizontals, its right
 // corner.
-void DrawEdge(int32_t row, int32_t left, int32_t right, const char* pieces, int corner) {
-  MoveCursorTo(row, left);
-  PrintPiece(pieces[corner]);
-  for (int32_t column = 1; column < right; ++column) PrintPiece(pieces[kHorizontal]);
-  PrintPiece(pieces[corner + 1]);
+void DrawEdge(int32_t row, const char* corners) {
+  MoveCursorTo(row, frame.left);
+  PrintPiece(corners[0]);
+  for (int32_t column = 1; column < frame.right; ++column) PrintPiece(frame.pieces[kHorizontal]);
+  PrintPiece(corners[1]);
 }
 
 }  // namespace
@@ -64,25 +78,25 @@ void DrawEdge(int32_t row, int32_t left, int32_t right, const char* pieces, int 
 // sizes that describe no frame refused.
 void BoxAction() {
   Shift();
-  int32_t top = NextValue();
-  int32_t left = NextValue();
-  int32_t bottom = NextValue();
-  int32_t right = NextValue();
-  if (PastTheEdge(top, bottom, 25) || PastTheEdge(left, right, 80)) OutOfRange();
+  frame.top = NextValue();
+  frame.left = NextValue();
+  frame.bottom = NextValue();
+  frame.right = NextValue();
+  if (PastTheEdge(frame.top, frame.bottom, 25) || PastTheEdge(frame.left, frame.right, 80)) OutOfRange();
   // The type is one digit, 1 to 4.
   const char* type = Argument(0);
   uint8_t style = static_cast<uint8_t>(type[0] - '1');
   if (style >= 4 || type[1] != 0) ShowUsage();
-  const char* pieces = kFrameStyles[style];
-  if (NoFrame(bottom, 25) || NoFrame(right, 80)) OutOfRange();
+  frame.pieces = kFrameStyles[style];
+  if (NoFrame(frame.bottom, 25) || NoFrame(frame.right, 80)) OutOfRange();
 
-  DrawEdge(top, left, right, pieces, kTopLeft);
-  for (int32_t row = top + 1; row < top + bottom; ++row) {
-    MoveCursorTo(row, left);
-    PrintPiece(pieces[kVertical]);
-    MoveCursorTo(row, left + right);
-    PrintPiece(pieces[kVertical]);
+  DrawEdge(frame.top, frame.pieces + kTopLeft);
+  for (int32_t row = frame.top + 1; row < frame.top + frame.bottom; ++row) {
+    MoveCursorTo(row, frame.left);
+    PrintPiece(frame.pieces[kVertical]);
+    MoveCursorTo(row, frame.left + frame.right);
+    PrintPiece(frame.pieces[kVertical]);
   }
-  DrawEdge(top + bottom, left, right, pieces, kBottomLeft);
+  DrawEdge(frame.top + frame.bottom, frame.pieces + kBottomLeft);
   ExitProgram();
 }

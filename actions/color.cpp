@@ -25,6 +25,13 @@ const char kAttributeCodes[] = "1\0" "4\0" "5\0" "7";
 // argument: one that took the word would make MAVO.COM 16 bytes larger.
 MAVO_STATE char attribute_code[3];
 
+// The colours' indexes (kNoWord: no background) and the sequence made of
+// them, kept here rather than on the stack: the program addresses its data
+// directly, with shorter instructions than a stack frame needs.
+MAVO_STATE int foreground;
+MAVO_STATE int background;
+MAVO_STATE TextBuffer sequence;
+
 bool SlotIs(int slot, const char* word) { return TextEqualIgnoreCase(Argument(slot), word); }
 
 // The colour word in the slot; any other text asks for the usage screen.
@@ -44,7 +51,7 @@ void DropAttribute() {
 
 void ColorAction() {
   Shift();
-  int foreground = 7, background = 0;
+  foreground = 7;
   if (!SlotIs(0, "normal")) {
     int attribute = WordIndex(Argument(0), kAttributeWords);
     // Only the attribute's own code can be its value: without an attribute
@@ -64,7 +71,6 @@ void ColorAction() {
   for (; !IsEmptyArgument(0); Shift())
     if (SlotIs(0, "clear")) clear = true;
 
-  TextBuffer sequence;
   char* p = CopyText(CopyText(sequence, "\x1b[0;"), attribute_code);
   *p++ = '3';
   *p++ = static_cast<char>('0' + foreground);

@@ -22,6 +22,16 @@ MAVO_STATE uint16_t found_key;
 // digits; empty (as the program starts) after a time-out without default.
 MAVO_STATE char key_text[8];
 
+// The place being read in the key list and the keys counted there, the
+// byte read from a redirected input, the key list and the default: kept
+// here rather than on the stack, since the program addresses its data
+// directly, with shorter instructions than a stack frame needs.
+MAVO_STATE const char* cursor;
+MAVO_STATE uint8_t counted;
+MAVO_STATE uint8_t input_byte;
+MAVO_STATE const char* list;
+MAVO_STATE const char* given;
+
 // The key a code of the key notation stands for, for the comparison: its
 // character where it has one (\283, Escape's full code, is the key of
 // character 27), a letter in capitals; else the whole code, the scan code
@@ -34,15 +44,16 @@ uint16_t Folded(uint16_t key) {
 // The place (1 up) of the key in the list, letter case aside, with the
 // list's own code for it in found_key; 0 when the list does not hold it. An
 // empty list holds every key, at 1. The first of two equal entries counts.
-uint8_t PlaceOf(const char* list, uint16_t key) {
+uint8_t PlaceOf(uint16_t key) {
   found_key = key;
   if (*list == 0) return 1;
   uint16_t wanted = Folded(key);
-  uint8_t place = 0;
-  while (*list != 0) {
-    ++place;
-    found_key = KeyToken(list, &list);
-    if (Folded(found_key) == wanted) return place;
+  counted = 0;
+  cursor = list;
+  while (*cursor != 0) {
+    ++counted;
+    found_key = KeyToken(cursor, &cursor);
+    if (Folded(found_key) == wanted) return counted;
   }
   return 0;
 }
@@ -53,8 +64,7 @@ uint8_t PlaceOf(const char* list, uint16_t key) {
 // runs out or the input ends.
 uint32_t NextKey() {
   if ((platform::HandleInformation(0) & 0x81) != 0x81) {
-    uint8_t byte;
-    return platform::ReadHandle(0, &byte, 1) != 0 ? byte : kNoKey;
+    return platform::ReadHandle(0, &input_byte, 1) != 0 ? input_byte : kNoKey;
   }
   if (!WaitForKey()) return kNoKey;
   uint16_t c = platform::CharacterInput();
@@ -71,12 +81,12 @@ uint32_t NextKey() {
 // code is 0. A default that is not one key of the list shows the usage
 // screen.
 void GetKeyAction() {
-  const char* list = Argument(2);
-  const char* given = Argument(4);
+  list = Argument(2);
+  given = Argument(4);
   uint32_t fallback = kNoKey;
   if (*given != 0) {
     fallback = KeyToken(given, &given);
-    if (PlaceOf(list, fallback) == 0) ShowUsage();
+    if (PlaceOf(fallback) == 0) ShowUsage();
   }
   PrintArguments(5, " ");
   StartWait(Argument(3));
@@ -84,7 +94,7 @@ void GetKeyAction() {
   for (;;) {
     uint32_t key = NextKey();
     if (key == kNoKey && (key = fallback) == kNoKey) break;
-    place = PlaceOf(list, static_cast<uint16_t>(key));
+    place = PlaceOf(static_cast<uint16_t>(key));
     if (place != 0) break;
     ConsoleOutput('\a');
   }

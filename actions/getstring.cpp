@@ -18,10 +18,14 @@ struct LineInput {
   char text[kTextBufferSize];
 };
 
+// The line read, kept here rather than on the stack: the program addresses
+// its data directly, with shorter instructions than a stack frame needs.
+MAVO_STATE LineInput line;
+
 // Reads one line from the keyboard with the DOS line editor, as a text of 0
 // to 127 characters in the buffer's text. DOS ends the echo with a CR only;
 // the line feed behind it moves later output to the next line.
-const char* ReadLine(LineInput& line) {
+const char* ReadLine() {
   line.capacity = kTextBufferSize;
   line.count = 0;
   platform::BufferedKeyboardInput(&line.capacity);
@@ -38,7 +42,6 @@ const char* ReadLine(LineInput& line) {
 void GetStringAction() {
   const char* name = IsEmptyArgument(1) ? kStringVariable : Argument(1);
   PrintArguments(2, " ");
-  LineInput line;
-  SetVariable(name, ReadLine(line));
+  SetVariable(name, ReadLine());
   ExitProgram();
 }

@@ -17,11 +17,21 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
+namespace {
+
+// The byte on its way out, kept here across the first call's finding out of
+// the console rather than on the stack: the program addresses its data
+// directly, with shorter instructions than a stack frame needs.
+MAVO_STATE char outgoing;
+
+}  // namespace
+
 void ConsoleOutput(char c) {
+  outgoing = c;
   if (DrawsOwnOutput()) {
-    DrawOutput(c);
+    DrawOutput(outgoing);
   } else {
-    platform::DisplayOutput(c);
+    platform::DisplayOutput(outgoing);
   }
 }
 

@@ -147,7 +147,8 @@ __attribute__((noinline)) void Rendition(uint8_t number) {
   Attribute() = a;
 }
 
-void Execute(uint8_t final) {
+// A call, not inlined: 16 bytes smaller.
+__attribute__((noinline)) void Execute(uint8_t final) {
   ReadCursor();
   int16_t row = Row(), column = Column();
   uint8_t first = drawing.parameters[0];
@@ -224,8 +225,7 @@ bool DrawsOwnOutput() {
   return drawing.need == kDraw;
 }
 
-// A call, not inlined: 44 bytes smaller.
-__attribute__((noinline)) void DrawOutput(char c) {
+void DrawOutput(char c) {
   uint8_t byte = static_cast<uint8_t>(c);
   if (drawing.state == kEscape) {
     // ESC and the byte after it: a sequence, or nothing.

@@ -65,6 +65,11 @@ void PutFromEnvironment(uint16_t* position, const char* stops) {
 // The candidate being looked for, and the end of the candidates found so far.
 char path_buffer[kPathBufferSize] MAVO_STATE;
 uint16_t candidates_end MAVO_STATE;
+// Where PATH's and COMSPEC's values are being read in the own environment,
+// kept here rather than on the stack: the program addresses its data
+// directly, with shorter instructions than a stack frame needs.
+uint16_t path_position MAVO_STATE;
+uint16_t comspec_position MAVO_STATE;
 
 // Keeps the path in the path buffer as the next candidate when the file
 // search finds it (hidden and system files too, as program execution opens
@@ -123,17 +128,16 @@ void PrepareInterpreter(const char* name, const char* text) {
   if (!End()) return;
   tail[0] = static_cast<char>(TextLength(tail + 1));
 
-  uint16_t comspec;
-  FindVariable("COMSPEC", &comspec);
+  FindVariable("COMSPEC", &comspec_position);
   Begin(LaunchDraft.interpreter_path, kInterpreterPathSize, 0);
-  PutFromEnvironment(&comspec, " /");
+  PutFromEnvironment(&comspec_position, " /");
   if (!End()) LaunchDraft.interpreter_path[0] = 0;
 }
 
 }  // namespace
 
 void RunProgram(const char* name, const char* keys) {
-  uint16_t path;
+  uint16_t& path = path_position;
   FindVariable("PATH", &path);
 
   if (name[0] != 0 && name[1] == ':' && name[2] == 0) {

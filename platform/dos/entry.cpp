@@ -85,6 +85,6 @@ memory_message:
     .ascii "MAVO needs "
     .word _program_kb_digits
     .ascii " KB of free memory.\r\n$"
-    .code16gcc
+    .code16
     .text
 )");

@@ -20,7 +20,7 @@ MAVO_RESIDENT_STATE uint8_t critical_allowed;
 // The feeder's own stack: the main stack is in use by the suspended main
 // flow while the child asks for keys. The caller's SS:ESP is kept beside it
 // (ESP, then SS, as lss reads them). Only the feeder's compiled part runs
-// on it, with interrupts off and no call out of the program: measured 32
+// on it, with interrupts off and no call out of the program: measured 28
 // bytes deep on both DOSes, with and without a resident program that takes
 // 256 bytes of its callers' stacks, under 4DOS too, and with REENTER.COM's
 // tick asking for keys (tests/dos/stack_depth.py checks it with a margin
@@ -124,7 +124,7 @@ feeder_entry:
     movl $feeder_stack+104, %esp
     cld
     movb %ah, %al
-    calll FeederAnswer
+    callw FeederAnswer
     lssl %cs:feeder_saved_stack, %esp
     movl %eax, feeder_result
     popw %gs
@@ -181,7 +181,7 @@ feeder_out:
 
 # Puts the entries into their vectors with DOS (function 25h, DS = CS as
 # the compiled code has it): the Ctrl-C and critical-error entries, then
-# DOS's, the keyboard's last. A 32-bit call from the compiled code.
+# DOS's, the keyboard's last. Called by the compiled code.
     .globl _ZN8platform11PutFeederInEv
 _ZN8platform11PutFeederInEv:
     pushl %esi
@@ -193,19 +193,19 @@ _ZN8platform11PutFeederInEv:
     cmpw $hook_table_end, %si
     jb 1b
     popl %esi
-    retl
+    retw
 hook_table:
     .word break_entry, 0x2523, critical_entry, 0x2524, dos_entry, 0x2521, feeder_entry, 0x2516
 hook_table_end:
 
-# The way in for the compiled code (a 32-bit call): nothing to take out
+# The way in for the compiled code: nothing to take out
 # before the feeder went in.
     .globl _ZN8platform13TakeFeederOutEv
 _ZN8platform13TakeFeederOutEv:
     cmpb $0, HooksIn
     je 3f
     callw feeder_out
-3:  retl
+3:  retw
 
 # Interrupt 21h while the feeder is in (platform.h names what it does). No
 # DOS function reads the flags it is called with, so the dispatch may change
@@ -325,7 +325,7 @@ critical_entry:
 # The bit of AH that allows each answer: Ignore, Retry, none for Abort, Fail.
 critical_answers:
     .byte 0x20, 0x10, 0x00, 0x08
-    .code16gcc
+    .code16
 )");
 
 // The resident part's disk transfer area: the program's own prefix from 53h
@@ -368,6 +368,6 @@ _ZN8platform13EnterResidentEPvPKvt:
     int $0x21
     cld
     jmp ResidentRun
-    .code16gcc
+    .code16
     .text
 )");

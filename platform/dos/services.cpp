@@ -13,7 +13,9 @@
 // ECX and EDX, which the function may change, as outputs (an input written
 // "+") or clobbers; a 16-bit output leaves the compiler nothing to trust in
 // the upper half. The BIOS and the other interrupts are called the same
-// way, keeping those registers in the statement itself.
+// way, keeping those registers in the statement itself. A function's fixed
+// AX is loaded in the statement with a 16-bit move (three bytes): the
+// compiler, which counts its code as 32-bit, would load all of EAX (six).
 #include <stddef.h>
 #include <stdint.h>
 
@@ -34,29 +36,37 @@ inline uint16_t CodeSegment() {
   return cs;
 }
 
-// int 21h with AX in, AX out, and DX in where the function takes it (a byte
-// or a near address); ECX and EDX may come back changed. True when DOS
-// cleared the carry flag.
+// int 21h with the function's AX (kAx) set in the statement itself, AX
+// out, and DX in where the function takes it (a byte or a near address);
+// ECX and EDX may come back changed. True when DOS cleared the carry flag.
+template <uint16_t kAx>
 inline bool Int21(uint16_t& ax) {
   bool carry;
-  asm volatile("callw dos_call" : "+a"(ax), "=@ccc"(carry) : : "memory", "ecx", "edx");
+  asm volatile("movw %2, %%ax\n\tcallw dos_call" : "=&a"(ax), "=@ccc"(carry) : "i"(kAx) : "memory", "ecx", "edx");
   return !carry;
 }
 
+template <uint16_t kAx>
 inline bool Int21(uint16_t& ax, uint16_t dx) {
   bool carry;
-  asm volatile("callw dos_call" : "+a"(ax), "=@ccc"(carry), "+d"(dx) : : "memory", "ecx");
+  asm volatile("movw %3, %%ax\n\tcallw dos_call" : "=&a"(ax), "=@ccc"(carry), "+d"(dx) : "i"(kAx) : "memory", "ecx");
   return !carry;
 }
 
 // The same for the functions that take AX (and DX) and give back nothing but
 // AX, and for those that give back nothing.
-__attribute__((always_inline)) inline uint16_t Int21Result(uint16_t ax) {
-  Int21(ax);
+template <uint16_t kAx>
+__attribute__((always_inline)) inline uint16_t Int21Result() {
+  uint16_t ax;
+  Int21<kAx>(ax);
   return ax;
 }
 
-__attribute__((always_inline)) inline void Int21Send(uint16_t ax, uint16_t dx) { Int21(ax, dx); }
+template <uint16_t kAx>
+__attribute__((always_inline)) inline void Int21Send(uint16_t dx) {
+  uint16_t ax;
+  Int21<kAx>(ax, dx);
+}
 
 // int 21h for the functions that return a far pointer in ES:BX (35h, 52h);
 // ES is kept around the call. Inlined into each function, so that a
@@ -100,7 +110,7 @@ dos_call_bx:
     popl %esi
     popl %ebp
     retw
-    .code16gcc
+    .code16
     .text
 )");
 
@@ -161,19 +171,19 @@ uint16_t ProgramParagraphs() { return static_cast<uint16_t>((reinterpret_cast<ui
 
 MAVO_RESIDENT FarPointer FarAddress(const void* object) { return FarPointer{Near(object), CodeSegment()}; }
 
-void DisplayOutput(char character) { Int21Send(0x0200, static_cast<uint8_t>(character)); }
+void DisplayOutput(char character) { Int21Send<0x0200>(static_cast<uint8_t>(character)); }
 
-uint8_t CharacterInput() { return static_cast<uint8_t>(Int21Result(0x0800)); }
+uint8_t CharacterInput() { return static_cast<uint8_t>(Int21Result<0x0800>()); }
 
-void BufferedKeyboardInput(uint8_t* buffer) { Int21Send(0x0A00, Near(buffer)); }
+void BufferedKeyboardInput(uint8_t* buffer) { Int21Send<0x0A00>(Near(buffer)); }
 
-bool InputStatus() { return (Int21Result(0x0B00) & 0xFF) != 0; }
+bool InputStatus() { return (Int21Result<0x0B00>() & 0xFF) != 0; }
 
-void SelectDisk(uint8_t drive) { Int21Send(0x0E00, drive); }
+void SelectDisk(uint8_t drive) { Int21Send<0x0E00>(drive); }
 
-uint8_t GetCurrentDisk() { return static_cast<uint8_t>(Int21Result(0x1900)); }
+uint8_t GetCurrentDisk() { return static_cast<uint8_t>(Int21Result<0x1900>()); }
 
-void SetDiskTransferAddress(void* area) { Int21Send(0x1A00, Near(area)); }
+void SetDiskTransferAddress(void* area) { Int21Send<0x1A00>(Near(area)); }
 
 MAVO_RESIDENT void SetInterruptVector(uint8_t number, FarPointer handler) {
   uint16_t ax = static_cast<uint16_t>(0x2500 | number);
@@ -190,9 +200,9 @@ MAVO_RESIDENT FarPointer GetInterruptVector(uint8_t number) {
 // DOS fails the call only for a handle that is not open: nothing reaches a
 // screen through it, and nothing is read from a keyboard.
 uint16_t HandleInformation(uint16_t handle) {
-  uint16_t ax = 0x4400, dx;
-  asm volatile("callw dos_call\n\tjnc 1f\n\txorw %%dx, %%dx\n1:"
-               : "+a"(ax), "=d"(dx) : "b"(handle) : "memory", "cc", "ecx");
+  uint16_t ax, dx;
+  asm volatile("movw $0x4400, %%ax\n\tcallw dos_call\n\tjnc 1f\n\txorw %%dx, %%dx\n1:"
+               : "=&a"(ax), "=d"(dx) : "b"(handle) : "memory", "cc", "ecx");
   return dx;
 }
 
@@ -223,12 +233,12 @@ ems_call:
     popl %esi
     popl %ebp
     retw
-    .code16gcc
+    .code16
 )");
 
 uint8_t ConsoleDriverCheck() {
-  uint16_t ax = 0x1A00;
-  asm volatile("callw multiplex_call" : "+a"(ax) : : "memory", "cc", "ebx", "ecx", "edx");
+  uint16_t ax;
+  asm volatile("movw $0x1A00, %%ax\n\tcallw multiplex_call" : "=&a"(ax) : : "memory", "cc", "ebx", "ecx", "edx");
   return static_cast<uint8_t>(ax);
 }
 
@@ -239,78 +249,78 @@ void VideoService(VideoRegisters& r) {
 }
 
 Date GetDate() {
-  uint16_t ax = 0x2A00, cx, dx;
-  asm volatile("callw dos_call" : "+a"(ax), "=c"(cx), "=d"(dx) : : "memory", "cc");
+  uint16_t ax, cx, dx;
+  asm volatile("movw $0x2A00, %%ax\n\tcallw dos_call" : "=&a"(ax), "=c"(cx), "=d"(dx) : : "memory", "cc");
   return Date{cx, static_cast<uint8_t>(dx >> 8), static_cast<uint8_t>(dx), static_cast<uint8_t>(ax)};
 }
 
 Time GetTime() {
   // DOS gives the hour in CH, the minute in CL, the second in DH and the
   // hundredths in DL: each pair swapped, the two words are the Time.
-  uint16_t ax = 0x2C00;
+  uint16_t ax;
   uint32_t packed;
   asm volatile(
-      "callw dos_call\n\t"
+      "movw $0x2C00, %%ax\n\tcallw dos_call\n\t"
       "xchgb %%ch, %%cl\n\t"
       "xchgb %%dh, %%dl\n\t"
       "shll $16, %%edx\n\t"
       "movw %%cx, %%dx"
-      : "+a"(ax), "=d"(packed) : : "ecx", "memory", "cc");
+      : "=&a"(ax), "=d"(packed) : : "ecx", "memory", "cc");
   Time time;
   __builtin_memcpy(&time, &packed, sizeof time);
   return time;
 }
 
 DiskFree GetDiskFreeSpace(uint8_t drive) {
-  uint16_t ax = 0x3600, bx, cx, dx = drive;
-  asm volatile("callw dos_call_bx" : "+a"(ax), "=b"(bx), "=c"(cx), "+d"(dx) : : "memory", "cc");
+  uint16_t ax, bx, cx, dx = drive;
+  asm volatile("movw $0x3600, %%ax\n\tcallw dos_call_bx" : "=&a"(ax), "=b"(bx), "=c"(cx), "+d"(dx) : : "memory", "cc");
   return DiskFree{ax, bx, cx, dx};
 }
 
 bool GetCurrentDirectory(uint8_t drive, char* buffer) {
-  uint16_t ax = 0x4700;
+  uint16_t ax;
   bool carry;
   uint16_t dx = drive;
-  asm volatile("callw dos_call" : "+a"(ax), "=@ccc"(carry), "+d"(dx) : "S"(Near(buffer)) : "memory", "ecx");
+  asm volatile("movw $0x4700, %%ax\n\tcallw dos_call" : "=&a"(ax), "=@ccc"(carry), "+d"(dx) : "S"(Near(buffer)) : "memory", "ecx");
   return !carry;
 }
 
 bool AllocateMemory(uint16_t paragraphs, uint16_t* segment) {
-  uint16_t ax = 0x4800;
+  uint16_t ax;
   bool carry;
-  asm volatile("callw dos_call_bx" : "+a"(ax), "=@ccc"(carry), "+b"(paragraphs) : : "memory", "ecx", "edx");
+  asm volatile("movw $0x4800, %%ax\n\tcallw dos_call_bx" : "=&a"(ax), "=@ccc"(carry), "+b"(paragraphs) : : "memory", "ecx", "edx");
   if (!carry) *segment = ax;
   return !carry;
 }
 
 bool FreeMemory(uint16_t segment) {
-  uint16_t ax = 0x4900;
+  uint16_t ax;
   bool carry;
-  asm volatile("pushw %%es\n\tmovw %w2, %%es\n\tcallw dos_call\n\tpopw %%es"
-               : "+a"(ax), "=@ccc"(carry)
+  asm volatile("movw $0x4900, %%ax\n\tpushw %%es\n\tmovw %w2, %%es\n\tcallw dos_call\n\tpopw %%es"
+               : "=&a"(ax), "=@ccc"(carry)
                : "b"(segment)
                : "memory", "ecx", "edx");
   return !carry;
 }
 
 bool ResizeMemory(uint16_t segment, uint16_t paragraphs) {
-  uint16_t ax = 0x4A00;
+  uint16_t ax;
   bool carry;
-  asm volatile("pushw %%es\n\tmovw %w2, %%es\n\tcallw dos_call_bx\n\tpopw %%es"
-               : "+a"(ax), "=@ccc"(carry), "+c"(segment), "+b"(paragraphs)
+  asm volatile("movw $0x4A00, %%ax\n\tpushw %%es\n\tmovw %w2, %%es\n\tcallw dos_call_bx\n\tpopw %%es"
+               : "=&a"(ax), "=@ccc"(carry), "+c"(segment), "+b"(paragraphs)
                :
                : "memory", "edx");
   return !carry;
 }
 
 uint16_t ReadHandle(uint16_t handle, void* buffer, uint16_t count) {
-  uint16_t ax = 0x3F00, dx = Near(buffer);
-  asm volatile("callw dos_call\n\tjnc 1f\n\txorw %%ax, %%ax\n1:"
-               : "+a"(ax), "+c"(count), "+d"(dx) : "b"(handle) : "memory", "cc");
+  uint16_t ax, dx = Near(buffer);
+  asm volatile("movw $0x3F00, %%ax\n\tcallw dos_call\n\tjnc 1f\n\txorw %%ax, %%ax\n1:"
+               : "=&a"(ax), "+c"(count), "+d"(dx) : "b"(handle) : "memory", "cc");
   return ax;
 }
 
-MAVO_RESIDENT uint8_t GetReturnCode() { return static_cast<uint8_t>(Int21Result(0x4D00)); }
+MAVO_RESIDENT uint8_t GetReturnCode() { return static_cast<uint8_t>(Int21Result<0x4D00>()); }
 
 MAVO_RESIDENT void StayResident(uint8_t return_code) {
   asm volatile("movw $_resident_paragraphs, %%dx\n\tint $0x21"
@@ -327,28 +337,28 @@ MAVO_RESIDENT void Terminate(uint8_t return_code) {
 }
 
 bool FindFirstFile(const char* pattern, uint16_t attributes) {
-  uint16_t ax = 0x4E00, dx = Near(pattern);
+  uint16_t ax, dx = Near(pattern);
   bool carry;
-  asm volatile("callw dos_call" : "+a"(ax), "=@ccc"(carry), "+c"(attributes), "+d"(dx) : : "memory");
+  asm volatile("movw $0x4E00, %%ax\n\tcallw dos_call" : "=&a"(ax), "=@ccc"(carry), "+c"(attributes), "+d"(dx) : : "memory");
   return !carry;
 }
 
 bool FindNextFile() {
-  uint16_t ax = 0x4F00;
-  return Int21(ax);
+  uint16_t ax;
+  return Int21<0x4F00>(ax);
 }
 
 FarPointer GetListOfLists() { return Int21FarPointer(0x5200); }
 
 uint8_t EmsGetStatus() {
-  uint16_t ax = 0x4000;
-  asm volatile("callw ems_call" : "+a"(ax) : : "memory", "cc", "ebx", "ecx", "edx");
+  uint16_t ax;
+  asm volatile("movw $0x4000, %%ax\n\tcallw ems_call" : "=&a"(ax) : : "memory", "cc", "ebx", "ecx", "edx");
   return static_cast<uint8_t>(ax >> 8);
 }
 
 uint8_t EmsGetUnallocatedPageCount(uint16_t* pages) {
-  uint16_t ax = 0x4200, bx = 0, dx = 0;
-  asm volatile("callw ems_call" : "+a"(ax), "+b"(bx), "+d"(dx) : : "memory", "cc", "ecx");
+  uint16_t ax, bx = 0, dx = 0;
+  asm volatile("movw $0x4200, %%ax\n\tcallw ems_call" : "=&a"(ax), "+b"(bx), "+d"(dx) : : "memory", "cc", "ecx");
   *pages = bx;
   return static_cast<uint8_t>(ax >> 8);
 }
