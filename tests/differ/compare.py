@@ -219,6 +219,25 @@ def filesize_of_redirected(difference, lines):
             and any(_FILESIZE_INTO.search(line.strip()) for line in lines))
 
 
+# How far the real clocks may run on during one program, in seconds.
+CLOCK_RUNS_ON = 29
+
+
+@rule
+def clock_runs_on(difference, lines):
+    """MINUTE or SECOND later on the real DOS than on the simulated one, by
+    no more than a program takes: every program starts at 10:20:30 on
+    each, and the simulated clock moves a hundredth of a second a reading,
+    the real ones with the time. The BIOS counts the time in ticks of
+    about 55 ms, so that the moment set may read as the second before."""
+    if difference.kind != 'env' or difference.where not in ('MINUTE', 'SECOND'):
+        return False
+    if not (difference.sim or '').isdigit() or not (difference.real or '').isdigit():
+        return False
+    ahead = int(difference.real) - int(difference.sim)
+    return -1 <= ahead <= (CLOCK_RUNS_ON if difference.where == 'SECOND' else 1)
+
+
 @rule
 def set_moves_to_end(difference, lines):
     """The variables in the same order but for those the program SETs."""

@@ -119,6 +119,17 @@ class Rules(unittest.TestCase):
             (compare.Difference('file', 'T.TXT', b'two  \r\nx\r\n', b'two\r\nx\r\n'), 'dosbox',
              ['echo two  >>T.TXT'], 'echo_trailing_blanks'),
             (compare.Difference('file', 'T.TXT', b' two\r\n', b'two\r\n'), 'dosbox', ['echo  two  >>T.TXT'], None),
+            # The real clocks run on from the moment both start at; the
+            # tick count may read as the second before it.
+            (compare.Difference('env', 'SECOND', '30', '41'), 'freedos', [], 'clock_runs_on'),
+            (compare.Difference('env', 'SECOND', '30', '29'), 'dosbox', [], 'clock_runs_on'),
+            (compare.Difference('env', 'MINUTE', '20', '21'), 'dosbox', [], 'clock_runs_on'),
+            (compare.Difference('env', 'SECOND', '30', '28'), 'dosbox', [], None),
+            (compare.Difference('env', 'SECOND', '30', '0'), 'freedos', [], None),
+            (compare.Difference('env', 'MINUTE', '20', '22'), 'freedos', [], None),
+            (compare.Difference('env', 'SECOND', '30', None), 'freedos', [], None),
+            (compare.Difference('env', 'HOUR', '10', '11'), 'freedos', [], None),
+            (compare.Difference('env', 'DOW', 'WEDNESDAY', 'SATURDAY'), 'dosbox', [], None),
         ]
         for difference, dos, lines, expected in cases:
             self.assertEqual(self.explained(difference, dos, lines), expected, (str(difference), dos, lines))
