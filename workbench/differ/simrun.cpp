@@ -2,7 +2,7 @@
 // the simulated DOS (the machine the unit tests and fuzzers use), with the
 // screen, the cursor and MAVO's colour record in the BIOS data area carried
 // from one call to the next, as a real machine keeps them. The batch
-// interpreter around it (tests/differ/interp.py) sends requests on standard
+// interpreter around it (workbench/differ/interp.py) sends requests on standard
 // input and reads the answers on standard output, one line each:
 //
 //   layout dosbox|freedos        how the next calls lay out the interpreter
