@@ -48,6 +48,7 @@ MAVO_RESIDENT bool ExecuteProgram(const char* path, const void* parameter_block)
       "pushw %%ds\n\t"
       "pushw %%es\n\t"
       "movl %%esp, %%cs:exec_saved_esp\n\t"
+      "movw $0x4B00, %%ax\n\t"
       "int $0x21\n\t"
       // Stack and data segment back before interrupts come on again.
       "cli\n\t"
@@ -60,8 +61,7 @@ MAVO_RESIDENT bool ExecuteProgram(const char* path, const void* parameter_block)
       "cld\n\t"
       "popal\n\t"
       : "=@ccc"(carry)
-      : "a"(static_cast<uint16_t>(0x4B00)),
-        "d"(static_cast<uint16_t>(reinterpret_cast<uintptr_t>(path))),
+      : "d"(static_cast<uint16_t>(reinterpret_cast<uintptr_t>(path))),
         "b"(static_cast<uint16_t>(reinterpret_cast<uintptr_t>(parameter_block)))
       : "memory");
   return !carry;

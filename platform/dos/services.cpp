@@ -323,9 +323,10 @@ uint16_t ReadHandle(uint16_t handle, void* buffer, uint16_t count) {
 MAVO_RESIDENT uint8_t GetReturnCode() { return static_cast<uint8_t>(Int21Result<0x4D00>()); }
 
 MAVO_RESIDENT void StayResident(uint8_t return_code) {
-  asm volatile("movw $_resident_paragraphs, %%dx\n\tint $0x21"
+  // Only AL needs the code: AH is set here, as for 4Ch.
+  asm volatile("movb $0x31, %%ah\n\tmovw $_resident_paragraphs, %%dx\n\tint $0x21"
                :
-               : "a"(static_cast<uint16_t>(0x3100 | return_code))
+               : "a"(return_code)
                : "memory", "edx");
   __builtin_unreachable();
 }
