@@ -20,7 +20,7 @@ MAVO_RESIDENT_STATE uint8_t critical_allowed;
 // The feeder's own stack: the main stack is in use by the suspended main
 // flow while the child asks for keys. The caller's SS:ESP is kept beside it
 // (ESP, then SS, as lss reads them). Only the feeder's compiled part runs
-// on it, with interrupts off and no call out of the program: measured 28
+// on it, with interrupts off and no call out of the program: measured 16
 // bytes deep on both DOSes, with and without a resident program that takes
 // 256 bytes of its callers' stacks, under 4DOS too, and with REENTER.COM's
 // tick asking for keys (tests/dos/stack_depth.py checks it with a margin
