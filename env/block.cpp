@@ -33,6 +33,7 @@ struct Update {
   bool own;
   bool report;
   bool changed;
+  char first;  // the first byte of the entry in hand, folded in the own block
 };
 MAVO_STATE Update update;
 
@@ -81,7 +82,8 @@ void Walk() {
   u.taken = 0;
   while (p < u.size) {
     uint16_t start = p;
-    char first = static_cast<char>(PeekByte(u.segment, p));
+    char& first = u.first;
+    first = static_cast<char>(PeekByte(u.segment, p));
     if (first == 0) break;
     if (u.own) first = FoldCase(first);
     p = platform::FindNul(u.segment, p, u.size);
