@@ -108,6 +108,40 @@ TEST(GetStringTest, ExtendedKeysAddNothingToTheLine) {
   EXPECT_EQ(M().MasterVariable("STRING"), "ab");
 }
 
+// Where the line comes from: a redirected input is read from the file, not
+// from the keyboard; at the keyboard DOS waits for a key that comes only
+// after it has asked a while (as SENDKEY's pauses hold keys back).
+TEST(GetStringTest, TheLineComesFromTheInputDosReads) {
+  struct Source {
+    const char* name;
+    bool from_file;
+    std::string file, typed;
+    uint64_t arrives_after;  // 0: none arrives later
+    std::string value;
+  };
+  const Source cases[] = {
+      {"redirected input", true, "Ann\r\n", "Bob\r", 0, "Ann"},
+      {"redirected input without a line end", true, "Ann", "Bob\r", 0, "Ann"},
+      {"a key that comes late", false, "", "", 300, "Z"},
+      {"a key after many questions", false, "", "", 4000, "Z"},
+  };
+  for (const Source& c : cases) {
+    sim::Config config = sim::WithTail(" getstring answer");
+    config.master_paragraphs = 0x40;
+    config.input_from_file = c.from_file;
+    config.input_file = c.file;
+    sim::Reset(config);
+    sim::TypeKeys(c.typed);
+    if (c.arrives_after) {
+      sim::KeyArrivesAfter(c.arrives_after, 'Z');
+      sim::KeyArrivesAfter(c.arrives_after + 1, '\r');
+    }
+    sim::RunResult r = sim::Run();
+    EXPECT_TRUE(r.terminated) << c.name;
+    EXPECT_EQ(M().MasterVariable("ANSWER"), c.value) << c.name;
+  }
+}
+
 TEST(GetStringTest, OnlyTheFirstLineIsRead) {
   sim::RunResult r = RunTyped(" getstring", "one\rtwo\r");
   EXPECT_EQ(r.output, "one\r\n");

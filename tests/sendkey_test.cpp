@@ -299,6 +299,19 @@ TEST(SendKeyTest, TheExitCodeIsThatOfTheProgramThatRan) {
   }
 }
 
+// A child that decides its code while it runs (the differential's stands
+// for a program run elsewhere) ends with that code, in that run only.
+TEST(SendKeyTest, AChildMayDecideItsReturnCodeWhileItRuns) {
+  sim::Reset(sim::WithTail(" sendkey k prog"));
+  sim::programs().Add("C:\\PROG.COM", [](const sim::Execution&) { sim::programs().child_return_code = 9; }, 2);
+  sim::RunResult r = sim::Run();
+  EXPECT_TRUE(r.terminated);
+  EXPECT_EQ(r.exit_code, 9);
+  sim::Reset(sim::WithTail(" sendkey k prog"));
+  sim::programs().Add("C:\\PROG.COM", nullptr, 2);
+  EXPECT_EQ(sim::Run().exit_code, 2);
+}
+
 // DOS reads a name as its 8.3 form, the file search and program execution
 // alike: "PROGRAM COM " with ".com" added is PROGRAM.COM to both, so that is
 // the program that runs.

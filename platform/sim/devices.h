@@ -179,6 +179,10 @@ class Programs {
   // What function 4Dh gives: the return code of the program that ran last
   // (0 before any).
   uint8_t last_return_code = 0;
+  // A child that decides its return code while it runs (one that stands for
+  // a whole program elsewhere) sets it here; it then counts instead of the
+  // code the program was added with, for that run only.
+  int child_return_code = -1;
 };
 Programs& programs();
 

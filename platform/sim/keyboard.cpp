@@ -18,6 +18,10 @@ uint64_t requests;
 size_t input_read;
 uint8_t pending_scan;
 
+// How often DOS's line input asks for a key before the machine counts it
+// as one that never comes: more than sixteen of SENDKEY's pauses.
+constexpr int kKeyWaitChecks = 4200;
+
 uint32_t Key(platform::FarPointer p) { return (static_cast<uint32_t>(p.segment) << 16) | p.offset; }
 
 uint16_t Bios(uint8_t function, bool* zero_flag) {
@@ -141,8 +145,9 @@ void CheckCtrlC(uint16_t key, bool taken) {
 
 namespace platform {
 
-// Function 0Ah: reads keys until Enter, echoing them; a full buffer answers
-// further characters with a bell; backspace takes the last character back.
+// Function 0Ah: reads keys, or the bytes of a redirected input, until Enter,
+// echoing them; a full buffer answers further characters with a bell;
+// backspace takes the last character back.
 // Extended keys (character 0: function and cursor keys) edit DOS's template,
 // which is empty here, so they add nothing to the line. The echo goes where
 // DOS's character output goes: standard output, and the screen when that is
@@ -159,11 +164,20 @@ void BufferedKeyboardInput(uint8_t* buffer) {
   uint8_t capacity = buffer[0];
   uint8_t count = 0;
   if (capacity == 0) return;
+  const sim::Config& config = m.config;
   for (;;) {
-    bool none = true;
-    sim::KeyboardService(0x01, &none);
-    // With no key to come the line ends, as at the end of redirected input.
-    uint8_t c = none ? 0x0D : static_cast<uint8_t>(sim::KeyboardService(0x00));
+    // A redirected standard input is read byte by byte through its handle.
+    // At the keyboard DOS waits for the next key, asking whether one is
+    // there until it is, so that a key held back behind pauses (SENDKEY's
+    // \300) still comes. With nothing more to come the line ends.
+    uint8_t c = 0x0D;
+    if (config.input_from_file) {
+      if (sim::input_read < config.input_file.size()) c = static_cast<uint8_t>(config.input_file[sim::input_read++]);
+    } else {
+      bool none = true;
+      for (int asked = 0; none && asked < sim::kKeyWaitChecks; ++asked) sim::KeyboardService(0x01, &none);
+      if (!none) c = static_cast<uint8_t>(sim::KeyboardService(0x00));
+    }
     if (c == 0x0D) {
       buffer[2 + count] = 0x0D;
       echo("\r");

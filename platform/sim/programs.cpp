@@ -111,9 +111,11 @@ bool ExecuteProgram(const char* path, const void* parameter_block) {
   sim::programs().executions.push_back(execution);
   if (execution.ran) {
     ++m.child_depth;
+    sim::programs().child_return_code = -1;
     child->second(execution);
     --m.child_depth;
-    sim::programs().last_return_code = sim::return_codes[child->first];
+    int code = sim::programs().child_return_code;
+    sim::programs().last_return_code = code >= 0 ? static_cast<uint8_t>(code) : sim::return_codes[child->first];
   }
   return execution.ran;
 }

@@ -3,9 +3,10 @@
 rule accepts the difference its row describes and nothing near it, a
 difference no row explains stays unexplained, the table's rows name rules
 that exist on DOSes that exist, and the README's table of DOS differences
-is the one made from the table.
+is the one made from the table, and the manual describes each row that a
+batch author can meet.
 
-    compare_test.py README.md
+    compare_test.py README.md docs/manual.md
 """
 
 import os
@@ -13,11 +14,12 @@ import sys
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), 'workbench', 'differ'))
 import compare  # noqa: E402
 import generate  # noqa: E402
 
 README = None
+MANUAL = None
 ROWS = compare.load_table()
 
 
@@ -91,6 +93,12 @@ class Rules(unittest.TestCase):
             (text, 'dosbox', ['MAVO box -1 10 8 24 4'], 'unknown_sequence'),
             (text, 'dosbox', ['MAVO box 1 0 8 24 4'], 'unknown_sequence'),
             (text, 'dosbox', ['MAVO box 1 1 24 79 1'], None),
+            (text, 'dosbox', ['MAVO sendkey "\\13" MAVO.COM say ALL \\#['], 'unknown_sequence'),
+            (text, 'dosbox', ['MAVO sendkey "\\13" C:\\MAVO.COM hold 0 \\#[99z'], 'unknown_sequence'),
+            (text, 'dosbox', ['MAVO sendkey "\\13" KEYS.COM say \\#['], None),
+            (text, 'dosbox', ['MAVO sendkey "\\13" MAVO.COM say \\#[1m'], None),
+            (text, 'dosbox', ['MAVO getkey ANS yn "" "" \\#[99z'], 'unknown_sequence'),
+            (text, 'dosbox', ['MAVO getkey ANS yn "" \\#[99z'], None),
             (text, 'dosbox', ['MAVO say \\#[uA'], 'restore_across_calls'),
             (text, 'dosbox', ['MAVO say \\#[sA\\#[uB'], None),
             (tab, 'freedos', [], 'tab_in_file'),
@@ -119,6 +127,17 @@ class Rules(unittest.TestCase):
             (compare.Difference('file', 'T.TXT', b'two  \r\nx\r\n', b'two\r\nx\r\n'), 'dosbox',
              ['echo two  >>T.TXT'], 'echo_trailing_blanks'),
             (compare.Difference('file', 'T.TXT', b' two\r\n', b'two\r\n'), 'dosbox', ['echo  two  >>T.TXT'], None),
+            # The real clocks run on from the moment both start at; the
+            # tick count may read as the second before it.
+            (compare.Difference('env', 'SECOND', '30', '41'), 'freedos', [], 'clock_runs_on'),
+            (compare.Difference('env', 'SECOND', '30', '29'), 'dosbox', [], 'clock_runs_on'),
+            (compare.Difference('env', 'MINUTE', '20', '21'), 'dosbox', [], 'clock_runs_on'),
+            (compare.Difference('env', 'SECOND', '30', '28'), 'dosbox', [], None),
+            (compare.Difference('env', 'SECOND', '30', '0'), 'freedos', [], None),
+            (compare.Difference('env', 'MINUTE', '20', '22'), 'freedos', [], None),
+            (compare.Difference('env', 'SECOND', '30', None), 'freedos', [], None),
+            (compare.Difference('env', 'HOUR', '10', '11'), 'freedos', [], None),
+            (compare.Difference('env', 'DOW', 'WEDNESDAY', 'SATURDAY'), 'dosbox', [], None),
         ]
         for difference, dos, lines, expected in cases:
             self.assertEqual(self.explained(difference, dos, lines), expected, (str(difference), dos, lines))
@@ -153,7 +172,34 @@ class Table(unittest.TestCase):
         self.assertIn(compare.readme_table(ROWS) + '\n', readme)
 
 
+    def test_the_manual_describes_each_row_a_batch_author_can_meet(self):
+        if MANUAL is None:
+            self.skipTest('no manual given')
+        with open(MANUAL, encoding='utf-8') as f:
+            sections = compare.manual_sections(f.read())
+        for row in ROWS:
+            meets = row['a batch author'].startswith('can')
+            if not meets:
+                continue
+            self.assertNotEqual(row['manual'], '-', 'the manual\'s words for: %s' % row['what'])
+            words = ' '.join(row['manual'].split())
+            self.assertTrue(words in sections, 'the manual\'s "%s" and "%s" do not describe: %s (no "%s")'
+                            % (compare.MANUAL_SECTIONS[0], compare.MANUAL_SECTIONS[1], row['what'], words))
+
+    def test_the_manual_check_finds_words_in_its_sections_only(self):
+        manual = ('# Screens on any DOS\n\nThe **console\n  prints** it.\n# Texts\n\nnot here\n'
+                  '# Surprises\n\n- **A tab** goes on.\n# Troubleshooting\n')
+        sections = compare.manual_sections(manual)
+        self.assertIn('console prints it', sections)
+        self.assertIn('A tab goes on', sections)
+        self.assertNotIn('not here', sections)
+        with self.assertRaises(ValueError):
+            compare.manual_sections('# Surprises\n\nx\n')
+
+
 if __name__ == '__main__':
     if len(sys.argv) > 1 and not sys.argv[1].startswith('-'):
         README = sys.argv.pop(1)
+    if len(sys.argv) > 1 and not sys.argv[1].startswith('-'):
+        MANUAL = sys.argv.pop(1)
     unittest.main()

@@ -17,8 +17,11 @@ The table: a Markdown table whose columns are named in COLUMNS. Its `rule`
 column names one of the RULES below and, in brackets, the DOSes it is
 checked on (`colours_of_echo (dosbox)`), or is "-" for a row that the
 differential does not see: a difference counts as known when the rule of a
-row for its DOS accepts it. readme_table() makes the
-README's table of DOS differences from the same rows.
+row for its DOS accepts it. Its `manual` column holds the words with which
+the manual describes a row that a batch author can meet (manual_sections()
+gives the text they are looked for in), "-" for the others.
+readme_table() makes the README's table of DOS differences from the same
+rows.
 """
 
 import os
@@ -26,7 +29,7 @@ import re
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TABLE = os.path.join(HERE, 'known_differences.md')
-COLUMNS = ['what', 'DOSBox', 'FreeDOS', 'why', 'a batch author', 'shown by', 'rule']
+COLUMNS = ['what', 'DOSBox', 'FreeDOS', 'why', 'a batch author', 'shown by', 'rule', 'manual']
 DOS_COLUMN = {'dosbox': 'DOSBox', 'freedos': 'FreeDOS'}
 
 
@@ -112,14 +115,17 @@ def _on_screen(text, last):
 
 
 def printed_text(line):
-    """The text a MAVO line's SAY, HOLD or GETSTRING prints, escapes
-    unread: the options (divided by blanks, commas and semicolons outside
-    quotes) joined
-    with nothing between them (SAY) or a blank (HOLD, GETSTRING); '' for
-    any other line."""
+    """The text a MAVO line's SAY, HOLD, GETSTRING or GETKEY prints, also
+    where SENDKEY runs MAVO with it, escapes unread: the options (divided
+    by blanks, commas and semicolons outside quotes) joined with nothing
+    between them (SAY) or a blank (HOLD, GETSTRING, GETKEY); '' for any
+    other line."""
     words = [''.join(parts) for parts in re.findall(r'"([^"]*)"|\'([^\']*)\'|([^ \t,;"\']+)', line)]
     if len(words) < 2 or words[0].upper() != 'MAVO':
         return ''
+    if words[1].lower() == 'sendkey' and len(words) > 4 and words[3].upper().rsplit('\\', 1)[-1] == 'MAVO.COM':
+        # SENDKEY's child is MAVO: its options follow the program's name.
+        words = ['MAVO'] + words[4:]
     action = words[1].lower()
     if action == 'say':
         return ''.join(words[2:])
@@ -127,6 +133,8 @@ def printed_text(line):
         return ' '.join(words[3:])
     if action == 'getstring':
         return ' '.join(words[3:])
+    if action == 'getkey':
+        return ' '.join(words[6:])
     return ''
 
 
@@ -219,6 +227,25 @@ def filesize_of_redirected(difference, lines):
             and any(_FILESIZE_INTO.search(line.strip()) for line in lines))
 
 
+# How far the real clocks may run on during one program, in seconds.
+CLOCK_RUNS_ON = 29
+
+
+@rule
+def clock_runs_on(difference, lines):
+    """MINUTE or SECOND later on the real DOS than on the simulated one, by
+    no more than a program takes: every program starts at 10:20:30 on
+    each, and the simulated clock moves a hundredth of a second a reading,
+    the real ones with the time. The BIOS counts the time in ticks of
+    about 55 ms, so that the moment set may read as the second before."""
+    if difference.kind != 'env' or difference.where not in ('MINUTE', 'SECOND'):
+        return False
+    if not (difference.sim or '').isdigit() or not (difference.real or '').isdigit():
+        return False
+    ahead = int(difference.real) - int(difference.sim)
+    return -1 <= ahead <= (CLOCK_RUNS_ON if difference.where == 'SECOND' else 1)
+
+
 @rule
 def set_moves_to_end(difference, lines):
     """The variables in the same order but for those the program SETs."""
@@ -252,6 +279,24 @@ def load_table(path=TABLE):
             row['function'] = RULES[match.group(1)]
         rows.append(row)
     return rows
+
+
+# The manual's sections that describe what a batch author meets on one DOS
+# and not on another.
+MANUAL_SECTIONS = ['Screens on any DOS', 'Surprises']
+
+
+def manual_sections(manual_text):
+    """The text of MANUAL_SECTIONS in the manual, its emphasis marks taken
+    out and its blanks and line ends made single blanks, so that a row's
+    words are found however the lines break."""
+    parts = []
+    for title in MANUAL_SECTIONS:
+        match = re.search(r'^# %s\n(.*?)(?=^# |\Z)' % re.escape(title), manual_text, re.M | re.S)
+        if match is None:
+            raise ValueError('the manual has no section "%s"' % title)
+        parts.append(match.group(1))
+    return ' '.join(' '.join(parts).replace('**', '').split())
 
 
 def explain(difference, dos, lines, rows):

@@ -35,33 +35,70 @@ def _hex(data):
 
 class SimRunner:
     def __init__(self, program):
-        self.process = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+        self.program = program
+        self.start()
+
+    def start(self):
+        self.process = subprocess.Popen([self.program], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                         stderr=subprocess.DEVNULL)
+        # The machines of SENDKEY's children, one a level, made when needed.
+        self.deeper = None
 
     def close(self):
+        if self.deeper is not None:
+            self.deeper.close()
         if self.process.poll() is None:
             self.process.stdin.close()
             self.process.wait()
+
+    def restart(self):
+        """After a program the host interpreter could not run to its end:
+        the machines may be in the middle of a request."""
+        runner = self
+        while runner is not None:
+            runner.process.kill()
+            runner.process.wait()
+            runner = runner.deeper
+        self.start()
+
+    def child_runner(self):
+        if self.deeper is None:
+            self.deeper = SimRunner(self.program)
+        return self.deeper
 
     def _send(self, lines):
         self.process.stdin.write(('\n'.join(lines) + '\n').encode('ascii'))
         self.process.stdin.flush()
 
-    def _answer(self):
+    def _line(self):
+        line = self.process.stdout.readline().decode('ascii')
+        if not line:
+            raise BatchError('differ_simrun ended')
+        return line.rstrip('\n')
+
+    def _answer(self, serve=None):
+        """The lines up to `end`. While a MAVO call runs, serve(runner,
+        line) answers what the machine asks of its caller: `key F` (its
+        keyboard is its parent's) and `exec PATH TAIL` (a program that
+        SENDKEY starts)."""
         lines = []
         while True:
-            line = self.process.stdout.readline().decode('ascii')
-            if not line:
-                raise BatchError('differ_simrun ended')
-            line = line.rstrip('\n')
+            line = self._line()
             if line == 'end':
                 return lines
+            if serve is not None and (line.startswith('key ') or line.startswith('exec ')):
+                serve(self, line)
+                continue
             lines.append(line)
 
     def run(self, batch_files, main, work, layout, start_env):
         self._send(['fresh'])
         state = _State(self, batch_files, work, layout, list(start_env))
-        state.run_file(main, [main], 0)
+        try:
+            state.run_file(main, [main], 0)
+        except BatchError:
+            self.restart()
+            raise
         self._send(['screen'])
         screen = bytes.fromhex(self._answer()[0].split(' ', 1)[1])
         files = {}
@@ -88,6 +125,12 @@ class _State:
         self.second = None
         self.files = {}
         self.dirs = {self.work}
+        # The machines of the MAVO calls whose children run now (SENDKEY),
+        # the innermost last: its screen is the one the batch file's own
+        # output reaches, and its keyboard service the one a child asks.
+        self.serving = []
+        # Where the standard output of the MAVO call that runs now goes.
+        self.redirected = (None, '>')
         self.errorlevel = 0
         self.steps = 0
         self.faults = []
@@ -168,6 +211,9 @@ class _State:
         if depth > MAX_CALL_DEPTH:
             raise BatchError('CALL too deep')
         lines = self.batch_files.get(path.upper())
+        if lines is None and path.upper() in self.files:
+            # A batch file the program wrote with ECHO.
+            lines = self.files[path.upper()].decode('cp437').split('\r\n')
         if lines is None:
             raise BatchError('no batch file %s' % path)
         at = 0
@@ -216,14 +262,14 @@ class _State:
                 return
             data = (text[1:] if text[:1].isspace() else text) + '\r\n'
             if not self.write(output, mode, data.encode('cp437')):
-                self.runner._send(['echo ' + _hex(data)])
+                self.screen_machine()._send(['echo ' + _hex(data)])
             return
         if command == 'set':
             name, _, value = text.lstrip().partition('=')
             self.set(name, value)
             return
         if command == 'cls':
-            self.runner._send(['cls'])
+            self.screen_machine()._send(['cls'])
             return
         if command in ('mkdir', 'md'):
             self.dirs.add(self.path(text.strip()))
@@ -240,7 +286,7 @@ class _State:
             if self.layout == 'freedos':
                 # FreeCOM starts a line before it runs the batch file (a
                 # known difference).
-                self.runner._send(['echo ' + _hex('\r\n')])
+                self.screen_machine()._send(['echo ' + _hex('\r\n')])
             try:
                 self.run_file(self.path(words[1]), words[1:], depth + 1)
             finally:
@@ -251,8 +297,21 @@ class _State:
             return
         raise BatchError('a command the interpreter does not know: %r' % line)
 
-    def mavo(self, tail, output, mode, source):
-        requests = ['layout ' + self.layout, 'cwd ' + _hex(self.work)]
+    def screen_machine(self):
+        return self.serving[-1] if self.serving else self.runner
+
+    def mavo(self, tail, output, mode, source, outer=False):
+        # A MAVO call while another one's child runs gets a machine of its
+        # own, which starts from the screen of the machine that waits and
+        # asks that one's keyboard service for its keys.
+        runner = self.serving[-1].child_runner() if self.serving else self.runner
+        requests = []
+        if self.serving:
+            self.serving[-1]._send(['state'])
+            requests += [self.serving[-1]._answer()[0], 'remote']
+        if outer:
+            requests.append('outer')
+        requests += ['layout ' + self.layout, 'cwd ' + _hex(self.work)]
         requests += ['env ' + _hex(entry) for entry in self.env]
         if self.second is not None:
             requests += ['second ' + _hex(entry) for entry in self.second] or ['second -']
@@ -269,8 +328,12 @@ class _State:
                 raise BatchError('no input file %s' % source)
             requests.append('keys ' + _hex(data))
         requests.append('run %s %s' % ('console' if output is None else 'file', _hex(tail)))
-        self.runner._send(requests)
-        answer = self.runner._answer()
+        runner._send(requests)
+        self.redirected = (output, mode)
+        answer = runner._answer(self.serve)
+        if self.serving:
+            state = [line for line in answer if line.startswith('state ')][0]
+            self.serving[-1]._send(['kept ' + state.split(' ', 1)[1]])
         head = answer[0].split()
         if head[0] != 'ran':
             self.faults.append('MAVO%s: %s' % (tail, head[0]))
@@ -286,3 +349,74 @@ class _State:
                 self.write(output, '>>', bytes.fromhex(line.split(' ', 1)[1] if ' ' in line else ''))
             if line.startswith('faults ') and line != 'faults 0':
                 self.faults.append('MAVO%s: %s refused by the machine' % (tail, line.split()[1]))
+
+    # SENDKEY's children. The machine that runs SENDKEY waits in its
+    # program execution and serves its keyboard, while the child runs here:
+    # MAVO on a machine of its own, the helpers KEYS and ENDWITH as they
+    # behave, a batch file (COMSPEC /C) under a second interpreter.
+    def serve(self, runner, line):
+        words = line.split()
+        if words[0] == 'key':
+            if not self.serving:
+                raise BatchError('a keyboard request with no machine behind')
+            runner._send([self.ask_key(int(words[1]))])
+            return
+        path = bytes.fromhex(words[1]).decode('cp437').upper()
+        tail = bytes.fromhex(words[2]).decode('cp437') if len(words) > 2 else ''
+        runner._answer()  # its screen: fetched again when a child needs it
+        output, mode = self.redirected
+        # The child's standard output is the handle SENDKEY was given: a
+        # file goes on where it stands.
+        mode = '>>'
+        self.serving.append(runner)
+        try:
+            code = self.child(path, tail, output, mode)
+        finally:
+            self.serving.pop()
+            self.redirected = (output, mode)
+        done = ['env ' + _hex(entry) for entry in self.env]
+        if self.second is not None:
+            done += ['second ' + _hex(entry) for entry in self.second] or ['second -']
+        runner._send(done + ['done %d' % code])
+
+    def ask_key(self, function):
+        machine = self.serving[-1]
+        machine._send(['key %d' % function])
+        answer = machine._line()
+        if not answer.startswith('key '):
+            raise BatchError('the child asked for a key that never comes (%s)' % answer)
+        return answer
+
+    def child(self, path, tail, output, mode):
+        name = path.rsplit('\\', 1)[-1]
+        words = tail.split()
+        if name == 'MAVO.COM':
+            self.mavo(tail, output, mode, None, outer=True)
+            return self.errorlevel
+        if name == 'ENDWITH.COM':
+            return int(words[0]) % 256 if words and words[0].isdigit() else 0
+        if name == 'KEYS.COM' and len(words) == 2 and words[0].upper() == 'R' and words[1].isdigit():
+            data = b''
+            for n in range(int(words[1])):
+                key = int(self.ask_key(0x10 if n % 2 else 0x00).split()[1])
+                data += bytes([key & 0xFF, key >> 8])
+            # Its registers and flags come back as they went in here.
+            data += b'ok\r\n'
+            if not self.write(output, mode, data):
+                raise BatchError('KEYS writes its words to the console')
+            return 0
+        if name == 'COMMAND.COM' and len(words) >= 2 and words[0].upper() == '/C' and self.second is None:
+            self.second = list(self.env)
+            if self.layout == 'freedos':
+                self.screen_machine()._send(['echo ' + _hex('\r\n')])
+            batch = self.path(words[1])
+            if '.' not in batch.rsplit('\\', 1)[-1]:
+                batch += '.BAT'
+            # The interpreter ends with 0 after a batch file on both DOSes,
+            # whatever its last program left.
+            try:
+                self.run_file(batch, words[1:], 1)
+                return 0
+            finally:
+                self.second = None
+        raise BatchError('a program the host runner does not run: %s %s' % (path, tail))

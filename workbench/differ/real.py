@@ -23,6 +23,9 @@ from workbench import machines  # noqa: E402
 # What a program may take in the slowest machine, on top of the boot.
 SECONDS_PER_PROGRAM = {'dosbox': 2.0, 'freedos': 6.0}
 BOOT_SECONDS = 60.0
+# SETCLOCK's year, month, day, hour, minute and second: the clock of the
+# end-to-end cases and of the simulated DOS (differ_simrun).
+CLOCK = '2026 12 23 10 20 30'
 
 
 def work_dir(n):
@@ -39,7 +42,8 @@ def _write(drive, dos_path, lines):
 def driver_lines(programs):
     lines = ['@echo off', 'mkdir C:\\OUT']
     for n, _, main in programs:
-        lines += ['mkdir D%d' % n, 'cd \\D%d' % n, 'call ' + main, 'cd \\',
+        # Every program starts at the same moment, as on the simulated DOS.
+        lines += ['mkdir D%d' % n, 'cd \\D%d' % n, 'SETCLOCK ' + CLOCK, 'call ' + main, 'cd \\',
                   'set > C:\\OUT\\%d.ENV' % n, 'SCREEN', 'copy C:\\SCREEN.BIN C:\\OUT\\%d.SCR > nul' % n,
                   'echo done> C:\\OUT\\%d.END' % n, 'call C:\\B\\CLEAN.BAT']
     return lines
