@@ -25,20 +25,21 @@ const char kAttributeCodes[] = "1\0" "4\0" "5\0" "7";
 // argument: one that took the word would make MAVO.COM 16 bytes larger.
 MAVO_STATE char attribute_code[3];
 
-// The colours' indexes (kNoWord: no background) and the sequence made of
+// The colours' indexes (kNoColour: no background) and the sequence made of
 // them, kept here rather than on the stack: the program addresses its data
 // directly, with shorter instructions than a stack frame needs.
-MAVO_STATE int foreground;
-MAVO_STATE int background;
+enum : uint8_t { kNoColour = 0xFF };
+MAVO_STATE uint8_t foreground;
+MAVO_STATE uint8_t background;
 MAVO_STATE TextBuffer sequence;
 
 bool SlotIs(int slot, const char* word) { return TextEqualIgnoreCase(Argument(slot), word); }
 
 // The colour word in the slot; any other text asks for the usage screen.
-int ColorOrUsage(int slot) {
+uint8_t ColorOrUsage(int slot) {
   int index = WordIndex(Argument(slot), kColorWords);
   if (index == kNoWord) ShowUsage();
-  return index;
+  return static_cast<uint8_t>(index);
 }
 
 // The loop body that drops the attribute word: it runs for each value of
@@ -64,7 +65,7 @@ void ColorAction() {
     }
     foreground = ColorOrUsage(0);
     if (SlotIs(1, "on")) Shift();
-    background = kNoWord;
+    background = kNoColour;
     if (!IsEmptyArgument(1) && !SlotIs(1, "clear")) background = ColorOrUsage(1);
   }
   bool clear = false;
@@ -74,7 +75,7 @@ void ColorAction() {
   char* p = CopyText(CopyText(sequence, "\x1b[0;"), attribute_code);
   *p++ = '3';
   *p++ = static_cast<char>('0' + foreground);
-  if (background != kNoWord) {
+  if (background != kNoColour) {
     *p++ = ';';
     *p++ = '4';
     *p++ = static_cast<char>('0' + background);

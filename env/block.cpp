@@ -31,7 +31,9 @@ struct Update {
   uint16_t kept;   // where the entries kept end
   uint16_t taken;  // the bytes of the entries taken out
   bool own;
+  bool report;
   bool changed;
+  char first;  // the first byte of the entry in hand, folded in the own block
 };
 MAVO_STATE Update update;
 
@@ -80,7 +82,8 @@ void Walk() {
   u.taken = 0;
   while (p < u.size) {
     uint16_t start = p;
-    char first = static_cast<char>(PeekByte(u.segment, p));
+    char& first = u.first;
+    first = static_cast<char>(PeekByte(u.segment, p));
     if (first == 0) break;
     if (u.own) first = FoldCase(first);
     p = platform::FindNul(u.segment, p, u.size);
@@ -145,13 +148,14 @@ void UpdateBlock(EnvironmentBlock block, bool own, bool report) {
   u.segment = block.segment;
   u.size = block.size;
   u.own = own;
+  u.report = report;
   Walk();
   if (found_entry) return;
   // The own block first grows to what its entries then need; then every
   // entry fits.
   uint16_t room = u.size;
   uint16_t appended = variable_queue.appended;
-  if (own && appended != 0) {
+  if (u.own && appended != 0) {
     uint16_t paragraphs = static_cast<uint16_t>((u.kept + appended + 16u) >> 4);
     // A block of that size already is what the entries need: no call then.
     room = 0xFFF0;
@@ -163,7 +167,7 @@ void UpdateBlock(EnvironmentBlock block, bool own, bool report) {
         own_environment_segment = u.segment = moved;
       } else {
         room = u.size;
-        report = true;
+        u.report = true;
       }
     }
   }
@@ -186,7 +190,7 @@ void UpdateBlock(EnvironmentBlock block, bool own, bool report) {
       platform::PutBytes(u.segment, to, text, length);
       to = static_cast<uint16_t>(to + length);
       u.changed = true;
-    } else if (report) {
+    } else if (u.report) {
       value_not_stored = true;
     }
   }
@@ -198,5 +202,5 @@ void UpdateBlock(EnvironmentBlock block, bool own, bool report) {
   // the texts that follow it, and FreeCOM reads it back (after LH it does
   // not put its own 0 there again): the new end gets a count of 0, where it
   // fits (the interpreter's block needs no program name).
-  if (!own && to + dos::kTrailerPath <= u.size) dos::ClearTrailer(u.segment, to);
+  if (!u.own && to + dos::kTrailerPath <= u.size) dos::ClearTrailer(u.segment, to);
 }

@@ -54,8 +54,8 @@ SECTIONS
     /* The resident part runs on this stack: its own calls, DOS and what
        hooks int 21h (a resident program may push 256 bytes or more), the
        interpreter's Ctrl-C handling and hardware interrupts. Measured
-       (tests/dos/stack_depth.py, which wants a margin of 64): 68 bytes in
-       DOSBox and 78 on FreeDOS, 318 on both with a resident program that
+       (tests/dos/stack_depth.py, which wants a margin of 64): 64 bytes in
+       DOSBox and 74 on FreeDOS, 314 on both with a resident program that
        takes 256 bytes of its callers' stacks; the same under 4DOS, with
        FreeDOS's EDLIN, DEBUG, XCOPY, MORE, CHOICE and MEM as the child, and
        with a child whose keyboard hook calls on with interrupts enabled

@@ -20,7 +20,7 @@ MAVO_RESIDENT_STATE uint8_t critical_allowed;
 // The feeder's own stack: the main stack is in use by the suspended main
 // flow while the child asks for keys. The caller's SS:ESP is kept beside it
 // (ESP, then SS, as lss reads them). Only the feeder's compiled part runs
-// on it, with interrupts off and no call out of the program: measured 28
+// on it, with interrupts off and no call out of the program: measured 16
 // bytes deep on both DOSes, with and without a resident program that takes
 // 256 bytes of its callers' stacks, under 4DOS too, and with REENTER.COM's
 // tick asking for keys (tests/dos/stack_depth.py checks it with a margin
@@ -48,6 +48,7 @@ MAVO_RESIDENT bool ExecuteProgram(const char* path, const void* parameter_block)
       "pushw %%ds\n\t"
       "pushw %%es\n\t"
       "movl %%esp, %%cs:exec_saved_esp\n\t"
+      "movw $0x4B00, %%ax\n\t"
       "int $0x21\n\t"
       // Stack and data segment back before interrupts come on again.
       "cli\n\t"
@@ -60,8 +61,7 @@ MAVO_RESIDENT bool ExecuteProgram(const char* path, const void* parameter_block)
       "cld\n\t"
       "popal\n\t"
       : "=@ccc"(carry)
-      : "a"(static_cast<uint16_t>(0x4B00)),
-        "d"(static_cast<uint16_t>(reinterpret_cast<uintptr_t>(path))),
+      : "d"(static_cast<uint16_t>(reinterpret_cast<uintptr_t>(path))),
         "b"(static_cast<uint16_t>(reinterpret_cast<uintptr_t>(parameter_block)))
       : "memory");
   return !carry;

@@ -116,24 +116,42 @@ dos_call_bx:
 
 // Far memory through FS, the offset in a 16-bit base register (BX for
 // reading, DI for writing): 16-bit addressing takes no address-size prefix.
+// An offset known when the program is built is given in the instruction
+// itself (a 16-bit displacement, FS: alone), which needs no register loaded.
 uint8_t PeekByte(uint16_t segment, uint16_t offset) {
   uint8_t value;
-  asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%w2), %0" : "=q"(value) : "r"(segment), "b"(offset) : "memory");
+  if (__builtin_constant_p(offset)) {
+    asm volatile("movw %w1, %%fs\n\tmovb %%fs:%c2, %0" : "=q"(value) : "r"(segment), "n"(offset) : "memory");
+  } else {
+    asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%w2), %0" : "=q"(value) : "r"(segment), "b"(offset) : "memory");
+  }
   return value;
 }
 
 uint16_t PeekWord(uint16_t segment, uint16_t offset) {
   uint16_t value;
-  asm volatile("movw %w1, %%fs\n\tmovw %%fs:(%w2), %0" : "=r"(value) : "r"(segment), "b"(offset) : "memory");
+  if (__builtin_constant_p(offset)) {
+    asm volatile("movw %w1, %%fs\n\tmovw %%fs:%c2, %0" : "=r"(value) : "r"(segment), "n"(offset) : "memory");
+  } else {
+    asm volatile("movw %w1, %%fs\n\tmovw %%fs:(%w2), %0" : "=r"(value) : "r"(segment), "b"(offset) : "memory");
+  }
   return value;
 }
 
 void PokeByte(uint16_t segment, uint16_t offset, uint8_t value) {
-  asm volatile("movw %w0, %%fs\n\tmovb %2, %%fs:(%w1)" : : "r"(segment), "D"(offset), "q"(value) : "memory");
+  if (__builtin_constant_p(offset)) {
+    asm volatile("movw %w0, %%fs\n\tmovb %2, %%fs:%c1" : : "r"(segment), "n"(offset), "q"(value) : "memory");
+  } else {
+    asm volatile("movw %w0, %%fs\n\tmovb %2, %%fs:(%w1)" : : "r"(segment), "D"(offset), "q"(value) : "memory");
+  }
 }
 
 void PokeWord(uint16_t segment, uint16_t offset, uint16_t value) {
-  asm volatile("movw %w0, %%fs\n\tmovw %2, %%fs:(%w1)" : : "r"(segment), "D"(offset), "r"(value) : "memory");
+  if (__builtin_constant_p(offset)) {
+    asm volatile("movw %w0, %%fs\n\tmovw %2, %%fs:%c1" : : "r"(segment), "n"(offset), "r"(value) : "memory");
+  } else {
+    asm volatile("movw %w0, %%fs\n\tmovw %2, %%fs:(%w1)" : : "r"(segment), "D"(offset), "r"(value) : "memory");
+  }
 }
 
 // The string instructions, with ES (and for CopyBytes DS) set for the run
@@ -323,9 +341,10 @@ uint16_t ReadHandle(uint16_t handle, void* buffer, uint16_t count) {
 MAVO_RESIDENT uint8_t GetReturnCode() { return static_cast<uint8_t>(Int21Result<0x4D00>()); }
 
 MAVO_RESIDENT void StayResident(uint8_t return_code) {
-  asm volatile("movw $_resident_paragraphs, %%dx\n\tint $0x21"
+  // Only AL needs the code: AH is set here, as for 4Ch.
+  asm volatile("movb $0x31, %%ah\n\tmovw $_resident_paragraphs, %%dx\n\tint $0x21"
                :
-               : "a"(static_cast<uint16_t>(0x3100 | return_code))
+               : "a"(return_code)
                : "memory", "edx");
   __builtin_unreachable();
 }
