@@ -266,19 +266,22 @@ def measure(dos, mavo, helpers, chosen, calls, jobs, files=0):
         return {label: future.result() for label, future in futures.items()}
 
 
+def ms_per_call(raw, label, calls):
+    """A row's milliseconds a call, the clock's own time taken off; None
+    when the row or the clock could not be measured."""
+    clock = raw.get('clock alone')
+    value = raw.get(label)
+    if not isinstance(value, float) or not isinstance(clock, float):
+        return None
+    return (value - clock) / calls * 1000
+
+
 def table(dos, raw, chosen, calls, before=None):
     """The table's lines for one DOS; with before (the rows measured with
     another MAVO.COM) each figure of a MAVO row reads "before -> after"."""
     if before is not None:
         return paired_table(dos, before, raw, chosen, calls)
-    def per_call(label):
-        clock = raw.get('clock alone')
-        value = raw.get(label)
-        if not isinstance(value, float) or not isinstance(clock, float):
-            return None
-        return (value - clock) / calls * 1000
     dosbox = dos == 'dosbox'
-    empty, none = per_call('empty program'), per_call('calls (none)')
     lines = ['%s, %d calls a row from %s (ms of the machine\'s time%s):' % (
                  machines.NAMES[dos], calls, 'repeated batch lines' if dosbox else 'batch for loops',
                  '; DOSBox\'s DOS and interpreter take none of it' if dosbox else ''),
@@ -294,26 +297,22 @@ def table(dos, raw, chosen, calls, before=None):
             if not isinstance(value, float):
                 lines.append('    not measured: %s' % value)
             continue
-        ms = per_call(row.label)
+        got = figures(dos, raw, row, calls)
+        ms = got['ms']
         if ms is None:
             lines.append('  %-26s not measured: %s' % (row.label, raw.get(row.label)))
             continue
-        above = '%8.2f' % (ms - empty) if empty is not None else '%8s' % '?'
+        above = '%8.2f' % got['above'] if got['above'] is not None else '%8s' % '?'
         if dosbox:
             # A program start costs next to nothing on DOSBox's clock, so a
             # ratio to it says nothing: the instructions above the empty
             # program instead, in thousands.
-            instructions = '%8.1f' % ((ms - empty) * DOSBOX_PER_MS / 1000) if empty is not None else ''
+            instructions = '%8.1f' % got['instr'] if got['instr'] is not None else ''
             lines.append('  %-26s %8.2f %s %s' % (row.label, ms, above, instructions))
             continue
-        padded = per_call(row.padded if row.kind == 'mavo' else 'padded program')
-        shown = '%8.2f' % padded if padded and row.kind == 'mavo' else '%8s' % ''
-        ratio = '%8.3f' % (ms / padded) if padded else '%8s' % '?'
-        goal = ''
-        if row.needs is not None and padded is not None and (none is not None or not row.needs):
-            parts = [per_call(need) for need in row.needs]
-            if None not in parts:
-                goal = '%8.2f' % (GOAL_RATIO * padded + sum(max(0.0, p - none) for p in parts))
+        shown = '%8.2f' % got['padded'] if got['padded'] else '%8s' % ''
+        ratio = '%8.3f' % got['ratio'] if got['ratio'] is not None else '%8s' % '?'
+        goal = '%8.2f' % got['goal'] if got['goal'] is not None else ''
         lines.append('  %-26s %8.2f %s %s %s %s' % (row.label, ms, above, shown, ratio, goal))
     return lines
 
@@ -323,11 +322,7 @@ def figures(dos, raw, row, calls):
     program's ms/call, the ratio to it and the goal; on DOSBox the thousands
     of instructions. None where a figure could not be had."""
     def per_call(label):
-        clock = raw.get('clock alone')
-        value = raw.get(label)
-        if not isinstance(value, float) or not isinstance(clock, float):
-            return None
-        return (value - clock) / calls * 1000
+        return ms_per_call(raw, label, calls)
     ms = per_call(row.label)
     empty, none = per_call('empty program'), per_call('calls (none)')
     above = ms - empty if ms is not None and empty is not None else None
