@@ -73,10 +73,12 @@ cpu_checked:
     .arch i386
     cld
     movl $_stack_top, %esp
+    # The BSS is cleared four bytes a step: a step costs the same for a
+    # dword as for a byte (the linker script keeps the BSS in whole dwords).
     movw $_bss_start, %di
-    movw $_bss_size, %cx
-    xorb %al, %al
-    rep stosb
+    movw $_bss_dwords, %cx
+    xorl %eax, %eax
+    rep stosl
     # MavoEntry never returns: a jump does.
     jmp MavoEntry
 cpu_message:

@@ -27,11 +27,16 @@ SECTIONS
   .rodata : { *(SORT_BY_ALIGNMENT(.rodata) SORT_BY_ALIGNMENT(.rodata.*)) }
   .data : { *(.data .data.*) }
   .bss (NOLOAD) : {
+    . = ALIGN(4);
     _bss_start = .;
     *(.bss .bss.*) *(COMMON)
+    . = ALIGN(4);
     _bss_end = .;
   }
   _bss_size = _bss_end - _bss_start;
+  /* The entry clears the BSS a dword at a time. */
+  _bss_dwords = _bss_size >> 2;
+  ASSERT((_bss_start & 3) == 0 && (_bss_size & 3) == 0, "the BSS is not whole dwords")
   /* Scratch memory (MAVO_SCRATCH): written before it is read, so left as
      DOS leaves it, not cleared at the start. */
   .noinit (NOLOAD) : { *(.noinit .noinit.*) }
