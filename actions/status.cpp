@@ -66,6 +66,12 @@ constexpr bool SmallLettersOnly(const char* words, unsigned size) {
 }
 static_assert(SmallLettersOnly(MAVO_STATUS_WORDS, sizeof MAVO_STATUS_WORDS), "a word is not all small letters");
 
+bool HasDot(const char* name) {
+  for (; *name != 0; ++name)
+    if (*name == '.') return true;
+  return false;
+}
+
 void TakeValue() {
   if (Clearing()) QueueVariable(loop_value, "");
   if (TextEqualIgnoreCase(loop_value, option)) chosen_word = word_index;
@@ -76,19 +82,35 @@ void TakeValue() {
 // hidden and system files included, which is all that a word (eight letters
 // at most, no dot) can find as a file or as a directory to search; "." and
 // ".." answer none. Where there is no such name, every word gives itself
-// without a search of its own.
+// without a search of its own. When the option may be "all" and no pattern
+// follows it, FILESIZE will total the normal files of the current
+// directory's "*.*": then the search goes through every name there and
+// takes that total on the way (normal files: no hidden, system or directory
+// bit), which spares FILESIZE a second walk over the same directory.
 // Searched once, when the first word is: 1 without such names, 2 with.
 MAVO_STATE uint8_t names_without_extension;
 bool NamesWithoutExtension() {
   uint8_t& names = names_without_extension;
   if (names == 0) {
     names = 1;
+    // The first word is "all": searched for it, the option reads like it.
+    bool total = word_index == 0 && IsEmptyArgument(2);
+    const uint8_t* entry = search.transfer_area;
     platform::SetDiskTransferAddress(search.transfer_area);
-    for (bool found = platform::FindFirstFile("*", 0x16); found; found = platform::FindNextFile())
-      if (search.transfer_area[0x1E] != '.') {
+    for (bool found = platform::FindFirstFile(total ? "*.*" : "*", 0x16); found; found = platform::FindNextFile()) {
+      const char* name = reinterpret_cast<const char*>(entry + kMatchName);
+      if (name[0] == '.') continue;
+      if (!HasDot(name)) {
         names = 2;
-        break;
+        if (!total) break;
       }
+      if ((entry[kMatchAttribute] & 0x16) == 0) {
+        uint32_t size;
+        __builtin_memcpy(&size, entry + kMatchSize, sizeof size);
+        directory_total += size;
+      }
+    }
+    directory_total_known = total;
   }
   return names == 2;
 }

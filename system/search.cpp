@@ -7,13 +7,13 @@
 
 MAVO_STATE SearchState search;
 MAVO_STATE char loop_value[kSearchPathSize];
+MAVO_STATE uint32_t directory_total;
+MAVO_STATE bool directory_total_known;
 
 namespace {
 
 MAVO_STATE SearchState saved;
 
-const uint8_t kNameOffset = 0x1E;
-const uint8_t kSizeOffset = 0x1A;
 const uint8_t kLongestName = 12;  // eight, a dot and three
 // The last name position that leaves room for a matched name and its NUL.
 const uint8_t kLastNamePosition = kSearchPathSize - kLongestName - 1;
@@ -22,7 +22,7 @@ const uint8_t kLastNamePosition = kSearchPathSize - kLongestName - 1;
 // characters (eight, a dot, three), for which FindFirst left room.
 // A call, not inlined: 16 bytes smaller.
 __attribute__((noinline)) bool TakeName() {
-  CopyText(search.path + search.name_position, reinterpret_cast<const char*>(search.transfer_area + kNameOffset));
+  CopyText(search.path + search.name_position, reinterpret_cast<const char*>(search.transfer_area + kMatchName));
   return true;
 }
 
@@ -91,11 +91,14 @@ void SetIteration(const char* word, void (*body)()) {
 }
 
 void SumFileSizes(const char* pattern, char* destination) {
+  // STATUS's search for names may have totalled the current directory's
+  // "*.*" already, the pattern FILESIZE then has.
   uint32_t total = 0;
-  if (FindFirst(pattern)) {
+  if (directory_total_known) total = directory_total;
+  else if (FindFirst(pattern)) {
     do {
       uint32_t size;
-      __builtin_memcpy(&size, search.transfer_area + kSizeOffset, sizeof size);
+      __builtin_memcpy(&size, search.transfer_area + kMatchSize, sizeof size);
       total += size;
     } while (FindNext());
   }

@@ -16,6 +16,9 @@ enum { kSearchPathSize = 64 };
 // the pattern's last ":" or "\". Whether the name part searched has
 // wildcards: a name without them matches one file at most, and FindNext
 // asks DOS for no other.
+// Where a match leaves the file's attribute, size and name in the transfer
+// area.
+enum : uint8_t { kMatchAttribute = 0x15, kMatchSize = 0x1A, kMatchName = 0x1E };
 struct SearchState {
   uint8_t transfer_area[128];
   char path[kSearchPathSize];
@@ -53,5 +56,10 @@ void SetIteration(const char* word, void (*body)());
 // Writes the total size of the normal files that match the pattern, low 32
 // bits as a signed decimal, into destination, which may hold the pattern.
 void SumFileSizes(const char* pattern, char* destination);
+
+// The total size of the normal files of the current directory's "*.*", when
+// a walk over every name there took it (directory_total_known), low 32 bits.
+extern uint32_t directory_total;
+extern bool directory_total_known;
 
 #endif  // MAVO_SYSTEM_SEARCH_H

@@ -19,21 +19,41 @@ const uint8_t kManagerVector = 0x67;
 const uint8_t kNoManager = 0x80;
 const uint8_t kPageShift = 14;  // 16384-byte pages
 
-// The clock's components by their place: year, month and day of the date,
-// hour, minute and second of the time.
-enum : uint8_t { kYear, kMonth, kDay, kHour, kMinute, kSecond };
+// The clock as the values read it: one reading of the date and one of the
+// time, at the first value that needs the clock, serve every value of the
+// run. Read one call each, the values of one run could come from both sides
+// of midnight or of the turn of a minute (31 with January, 10:00 for 10:59).
+// The date's year is 0 before it is read.
+struct Clock {
+  platform::Date date;
+  platform::Time time;
+};
+MAVO_STATE Clock clock;
+
+const Clock& ReadClock() {
+  Clock& c = clock;
+  if (c.date.year == 0) {
+    c.date = platform::GetDate();
+    c.time = platform::GetTime();
+  }
+  return c;
+}
+
+// A component by where it lies in the clock: the year's word, or the byte of
+// any other.
+enum : uint8_t {
+  kYear = __builtin_offsetof(Clock, date.year),
+  kMonth = __builtin_offsetof(Clock, date.month),
+  kDay = __builtin_offsetof(Clock, date.day),
+  kHour = __builtin_offsetof(Clock, time.hour),
+  kMinute = __builtin_offsetof(Clock, time.minute),
+  kSecond = __builtin_offsetof(Clock, time.second),
+};
 
 // A date or time component goes through the status word, as plain digits.
 void StoreClock(char* text, uint8_t place) {
-  uint16_t value;
-  if (place <= kDay) {
-    platform::Date date = platform::GetDate();
-    value = place == kYear ? date.year : place == kMonth ? date.month : date.day;
-  } else {
-    platform::Time time = platform::GetTime();
-    value = place == kHour ? time.hour : place == kMinute ? time.minute : time.second;
-  }
-  StatusWord = value;
+  const Clock& c = ReadClock();
+  StatusWord = place == kYear ? c.date.year : reinterpret_cast<const uint8_t*>(&c)[place];
   FormatStatusWord(text);
 }
 
@@ -69,7 +89,7 @@ void StoreDiskSpace(char* text) { StoreQuery(QueryFreeSpace, text); }
 void StoreDom(char* text) { StoreClock(text, kDay); }
 
 void StoreDow(char* text) {
-  StatusWord = platform::GetDate().day_of_week;
+  StatusWord = ReadClock().date.day_of_week;
   CopyText(text, kDayNames[StatusWord]);
 }
 

@@ -213,6 +213,44 @@ TEST(StatusTest, AllComputesEveryValueAndPassesTheParameterToBoth) {
   EXPECT_EQ(MasterNames(), kStart + kThirteen);
 }
 
+// "all" totals FILESIZE's "*.*" on the walk that looks for names without an
+// extension, which also meets directories, hidden and system files: the
+// total is that of FILESIZE's own walk over the normal files.
+TEST(StatusTest, AllTotalsTheSameFilesAsFileSizeAlone) {
+  auto directory = [] {
+    files().AddDirectory("C:\\WORK");
+    files().AddFile("C:\\WORK\\A.TXT", 1);
+    files().AddFile("C:\\WORK\\R.TXT", 20, sim::attribute::kReadOnly);
+    files().AddFile("C:\\WORK\\P.TXT", 300, 0);
+    files().AddFile("C:\\WORK\\NOTES", 4000);
+    files().AddFile("C:\\WORK\\H.TXT", 50000, sim::attribute::kHidden);
+    files().AddFile("C:\\WORK\\S.SYS", 600000, sim::attribute::kSystem);
+    files().AddFile("C:\\WORK\\SUB\\X.TXT", 7000000);
+    files().SetCurrentDirectory("C:\\WORK");
+  };
+  for (const char* tail : {" status filesize", " status all", " status clear all"}) {
+    SCOPED_TRACE(tail);
+    RunStatus(tail, {}, directory);
+    EXPECT_EQ(Master("FILESIZE"), "4321");
+  }
+}
+
+// The values of one run come from one reading of the clock: read one call
+// each, HOUR, MINUTE and SECOND of 10:59:59 could come from both sides of
+// 11:00 (here the clock runs on a second at every reading).
+TEST(StatusTest, AllReadsTheClockOnce) {
+  RunStatus(" status all", {}, [] {
+    sim::SetClock(platform::Date{2026, 12, 31, 4}, 10, 59, 59);
+    sim::SetClockStep(100);
+  });
+  EXPECT_EQ(Master("HOUR"), "10");
+  EXPECT_EQ(Master("MINUTE"), "59");
+  EXPECT_EQ(Master("SECOND"), "59");
+  EXPECT_EQ(Master("DOM"), "31");
+  EXPECT_EQ(Master("DOW"), "THURSDAY");
+  EXPECT_EQ(sim::TimeReadings(), 1u);
+}
+
 TEST(StatusTest, NoExpandedMemoryCallWithoutAManager) {
   const struct {
     const char* what;
@@ -414,12 +452,16 @@ TEST(StatusTest, OnlyTheWordsThatCanDecideAreSearchedAndEachOnce) {
       {" status result", {}, {}, 0},
       {" status dow", {}, {"*"}, 0},
       {" status DOW\\A.TXT", {}, {"*"}, 0},
-      // "all" computes FILESIZE too, over "*.*".
-      {" status all", {}, {"*", "*.*"}, 0},
+      // "all" computes FILESIZE too, over "*.*": the one walk over the
+      // directory's names takes its total on the way.
+      {" status all", {}, {"*.*"}, 0},
+      {" status all", {"A.TXT", "B.TXT"}, {"*.*"}, 2},
+      // With a pattern FILESIZE walks for itself.
+      {" status all *.TXT", {"A.TXT", "B.TXT"}, {"*", "*.TXT"}, 2},
       {" status diskspac", {}, {"*"}, 0},
       // A file of the word's name is its only value.
       {" status dow", {"DOW"}, {"*", "dow"}, 0},
-      {" status all", {"ALL"}, {"*", "all", "*.*"}, 1},
+      {" status all", {"ALL"}, {"*.*", "all"}, 1},
       // A directory of the word's name: its files are gone through, though
       // none of their paths can be an option without a backslash.
       {" status dow", {"DOW\\A.TXT", "DOW\\B.TXT"}, {"*", "dow", "dow\\*.*"}, 2},
@@ -436,7 +478,7 @@ TEST(StatusTest, OnlyTheWordsThatCanDecideAreSearchedAndEachOnce) {
       {" status clear", {}, {"*"}, 0},
       {" status clear", {"NOTES"}, Texts{"*"} + clear_all, 0},
       {" status clear clear clear dow", {"NOTES"}, Texts{"*"} + clear_all, 0},
-      {" status clear all", {"NOTES"}, Texts{"*", "all", "all\\*.*"} + clear_all + Texts{"*.*"}, 1},
+      {" status clear all", {"NOTES"}, Texts{"*.*", "all", "all\\*.*"} + clear_all, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tail);
