@@ -14,7 +14,7 @@
 
 namespace {
 
-#define MAVO_STATUS_STORE(word, store) store,
+#define MAVO_STATUS_STORE(word, store, component) store,
 
 void (*const kStatusValues[])(char* text) = {MAVO_STATUS_VALUES(MAVO_STATUS_STORE)};
 const uint8_t kStatusCount = sizeof kStatusValues / sizeof kStatusValues[0];
@@ -144,7 +144,7 @@ void StatusAction() {
     word += TextLength(word) + 1;
   }
   word = kStatusWords;
-  for (uint8_t entry = 0; entry < kStatusCount; ++entry) {
+  for (uint8_t& entry = status_entry; entry < kStatusCount; ++entry) {
     word += TextLength(word) + 1;
     if (chosen_word == 0 || chosen_word == entry + 1) {
       TextBuffer text;

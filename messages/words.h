@@ -6,22 +6,24 @@
 #define MAVO_MESSAGES_WORDS_H
 
 // The values, in the order "all" computes them: each option word, which is
-// also the variable's name, and the routine that writes its text.
-#define MAVO_STATUS_VALUES(X)  \
-  X("dir", StoreDir)             \
-  X("disk", StoreDisk)           \
-  X("diskspace", StoreDiskSpace) \
-  X("dom", StoreDom)             \
-  X("dow", StoreDow)             \
-  X("emmfree", StoreEmmFree)     \
-  X("emmstatus", StoreEmmStatus) \
-  X("filesize", StoreFileSize)   \
-  X("hour", StoreHour)           \
-  X("minute", StoreMinute)       \
-  X("month", StoreMonth)         \
-  X("second", StoreSecond)       \
-  X("year", StoreYear)
-#define MAVO_STATUS_WORD(word, store) word "\0"
+// also the variable's name, the routine that writes its text, and for the
+// clock's values the component that StoreClock writes (a name of
+// system/status_values.cpp; 0 for the other values).
+#define MAVO_STATUS_VALUES(X)     \
+  X("dir", StoreDir, 0)             \
+  X("disk", StoreDisk, 0)           \
+  X("diskspace", StoreDiskSpace, 0) \
+  X("dom", StoreClock, kDay)        \
+  X("dow", StoreClock, kDayOfWeek)  \
+  X("emmfree", StoreEmmFree, 0)     \
+  X("emmstatus", StoreEmmStatus, 0) \
+  X("filesize", StoreFileSize, 0)   \
+  X("hour", StoreClock, kHour)      \
+  X("minute", StoreClock, kMinute)  \
+  X("month", StoreClock, kMonth)    \
+  X("second", StoreClock, kSecond)  \
+  X("year", StoreClock, kYear)
+#define MAVO_STATUS_WORD(word, store, component) word "\0"
 
 // A word list (NUL-terminated texts laid end to end): "all", the option
 // words, then the other variables that "clear" removes with them.

@@ -10,7 +10,8 @@
 namespace {
 
 // By the day of the week that DOS reports, 0 = Sunday.
-const char kDayNames[7][10] = {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"};
+// Each name without its "DAY".
+const char kDayNames[7][7] = {"SUN", "MON", "TUES", "WEDNES", "THURS", "FRI", "SATUR"};
 
 // An expanded-memory manager is a device driver; this is the name in its
 // device header, at offset 0Ah of the segment its interrupt vector names.
@@ -45,17 +46,14 @@ enum : uint8_t {
   kYear = __builtin_offsetof(Clock, date.year),
   kMonth = __builtin_offsetof(Clock, date.month),
   kDay = __builtin_offsetof(Clock, date.day),
+  kDayOfWeek = __builtin_offsetof(Clock, date.day_of_week),
   kHour = __builtin_offsetof(Clock, time.hour),
   kMinute = __builtin_offsetof(Clock, time.minute),
   kSecond = __builtin_offsetof(Clock, time.second),
 };
 
-// A date or time component goes through the status word, as plain digits.
-void StoreClock(char* text, uint8_t place) {
-  const Clock& c = ReadClock();
-  StatusWord = place == kYear ? c.date.year : reinterpret_cast<const uint8_t*>(&c)[place];
-  FormatStatusWord(text);
-}
+#define MAVO_STATUS_COMPONENT(word, store, component) component,
+const uint8_t kComponents[] = {MAVO_STATUS_VALUES(MAVO_STATUS_COMPONENT)};
 
 // DISKSPACE and FILESIZE run their query on argument 2, in place. Without
 // one FILESIZE totals the current directory's "*.*"; for DISKSPACE that text
@@ -66,6 +64,8 @@ void StoreQuery(void (*query)(const char*, char*), char* text) {
 }
 
 }  // namespace
+
+MAVO_STATE uint8_t status_entry;
 
 void StoreDir(char* text) {
   text[0] = '\\';
@@ -78,6 +78,19 @@ void StoreDir(char* text) {
   end[1] = 0;
 }
 
+// A date or time component goes through the status word, as plain digits;
+// the day of the week as its name.
+void StoreClock(char* text) {
+  const Clock& c = ReadClock();
+  uint8_t component = kComponents[status_entry];
+  StatusWord = component == kYear ? c.date.year : reinterpret_cast<const uint8_t*>(&c)[component];
+  if (component == kDayOfWeek) {
+    CopyText(CopyText(text, kDayNames[StatusWord]), "DAY");
+  } else {
+    FormatStatusWord(text);
+  }
+}
+
 void StoreDisk(char* text) {
   text[0] = static_cast<char>('A' + platform::GetCurrentDisk());
   text[1] = ':';
@@ -85,13 +98,6 @@ void StoreDisk(char* text) {
 }
 
 void StoreDiskSpace(char* text) { StoreQuery(QueryFreeSpace, text); }
-
-void StoreDom(char* text) { StoreClock(text, kDay); }
-
-void StoreDow(char* text) {
-  StatusWord = ReadClock().date.day_of_week;
-  CopyText(text, kDayNames[StatusWord]);
-}
 
 void StoreEmmFree(char* text) { QueryEmsFree(text); }
 
@@ -102,16 +108,6 @@ void StoreEmmStatus(char* text) {
 }
 
 void StoreFileSize(char* text) { StoreQuery(SumFileSizes, text); }
-
-void StoreHour(char* text) { StoreClock(text, kHour); }
-
-void StoreMinute(char* text) { StoreClock(text, kMinute); }
-
-void StoreMonth(char* text) { StoreClock(text, kMonth); }
-
-void StoreSecond(char* text) { StoreClock(text, kSecond); }
-
-void StoreYear(char* text) { StoreClock(text, kYear); }
 
 void QueryFreeSpace(const char* drive_text, char* destination) {
   // A text that begins with a letter and a colon names that drive (A = 1),

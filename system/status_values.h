@@ -10,10 +10,15 @@
 #include "messages/words.h"
 
 // StoreDir, StoreDisk and the others, one for each word of
-// MAVO_STATUS_VALUES.
-#define MAVO_STATUS_DECLARE(word, store) void store(char* text);
+// MAVO_STATUS_VALUES; StoreClock writes each value of the clock, the one
+// of the entry status_entry names.
+#define MAVO_STATUS_DECLARE(word, store, component) void store(char* text);
 MAVO_STATUS_VALUES(MAVO_STATUS_DECLARE)
 #undef MAVO_STATUS_DECLARE
+
+// The entry of MAVO_STATUS_VALUES whose value is being stored, 0 for the
+// first.
+extern uint8_t status_entry;
 
 // Free bytes on the drive that the text names ("C:" or "c:"; any other text
 // means the default drive), 0 for a drive that does not exist, as decimal
