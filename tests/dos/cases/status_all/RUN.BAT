@@ -72,4 +72,12 @@ cd \
 call S.BAT
 if "%DIR%"=="%SDIR%" set SAMESUB=1
 set SUBDIR=%DIR%
+rem Last, since it sets the thirteen anew: STATUS all totals FILESIZE on
+rem the walk that looks for names without an extension, in SIZES the same
+rem 3210 bytes as FILESIZE alone.
+cd SIZES
+MAVO status all
+call C:\EL.BAT sizesall
+set FS5=%FILESIZE%
+cd \
 set > VARS.TXT
