@@ -186,7 +186,10 @@ void UpdateBlock(EnvironmentBlock block, bool own, bool report) {
     const char* text = record + kText;
     // The entry and its NUL fill the record behind its header.
     uint16_t length = static_cast<uint16_t>(static_cast<uint8_t>(record[kSize]) - kText);
-    if (to + later + length + 1u <= room) {
+    // The bytes the kept entries, those appended so far and those still to
+    // be taken out leave free never exceed the room, so the difference is a
+    // count, in 16 bits.
+    if (length < static_cast<uint16_t>(room - to - later)) {
       platform::PutBytes(u.segment, to, text, length);
       to = static_cast<uint16_t>(to + length);
       u.changed = true;
@@ -202,5 +205,6 @@ void UpdateBlock(EnvironmentBlock block, bool own, bool report) {
   // the texts that follow it, and FreeCOM reads it back (after LH it does
   // not put its own 0 there again): the new end gets a count of 0, where it
   // fits (the interpreter's block needs no program name).
-  if (!u.own && to + dos::kTrailerPath <= u.size) dos::ClearTrailer(u.segment, to);
+  // (The terminating NUL lies inside the block: size - to is a count.)
+  if (!u.own && static_cast<uint16_t>(u.size - to) >= dos::kTrailerPath) dos::ClearTrailer(u.segment, to);
 }

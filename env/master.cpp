@@ -13,7 +13,7 @@ namespace {
 // MAVO that SENDKEY has shrunk keeps while its child runs.
 const uint16_t kImageEnd = dos::kPrefixImage + 16;
 // Prefixes followed through their parent fields before the search gives up.
-const int kParentSteps = 16;
+const uint8_t kParentSteps = 16;
 
 // Another copy of this program (own is this program's prefix), such as the
 // outer MAVO of a SENDKEY run.
@@ -59,7 +59,7 @@ void LocateMasterEnvironment() {
   uint16_t prefix = own;
   uint16_t caller = 0;
   uint16_t top = 0;
-  for (int step = 0; step < kParentSteps; ++step) {
+  for (uint8_t step = 0; step < kParentSteps; ++step) {
     uint16_t parent = dos::PrefixParent(prefix);
     if (parent == prefix) {
       parent = dos::PrefixPrevious(prefix);
@@ -87,6 +87,6 @@ void ApplyToMasterEnvironment() {
   // file took it, and the first interpreter's block when there is one: with
   // no room there, or no block of the caller's found, the batch file cannot
   // read it.
-  for (const EnvironmentBlock& block : master.blocks)
-    UpdateBlock(block, false, block.size != 0 || &block == master.blocks);
+  UpdateBlock(master.blocks[0], false, true);
+  UpdateBlock(master.blocks[1], false, master.blocks[1].size != 0);
 }

@@ -30,7 +30,7 @@ bool FindVariable(const char* name, uint16_t* position) {
 void QueueVariable(const char* name, const char* value) {
   VariableQueue& queue = variable_queue;
   // Room for the longest record: the entry, its NUL and the bytes in front.
-  if (queue.used + kEntryBufferSize + kText + 1u > kQueueSize) ApplyVariables();
+  if (queue.used > kQueueSize - (kEntryBufferSize + kText + 1)) ApplyVariables();
   char* record = queue_text + queue.used;
   char* entry = record + kText;
   // The name in capitals. A name that leaves no room for "=" matches no
@@ -50,12 +50,9 @@ void QueueVariable(const char* name, const char* value) {
   // give an entry without its "=": such a name stores nothing. Nor is an
   // entry too long for an entry's room stored in part: the variable is
   // removed as for an empty value, and the value counts as not stored.
-  bool cut = TextLength(name) != n;
   uint16_t length = static_cast<uint16_t>(n + 1);
-  for (const char* c = value; *c != 0; ++c) {
-    if (length == kEntryCharacters) cut = true;
-    else entry[length++] = *c;
-  }
+  const char* c = value;
+  while (*c != 0 && length != kEntryCharacters) entry[length++] = *c++;
   entry[length] = 0;
   record[kKind] = kRemove;
 #ifdef MAVO_HOST
@@ -66,7 +63,7 @@ void QueueVariable(const char* name, const char* value) {
     if (same) __builtin_trap();
   }
 #endif
-  if (cut) {
+  if (TextLength(name) != n || *c != 0) {
     value_not_stored = true;
   } else if (TextLength(value) != 0) {
     record[kKind] = kSet;
