@@ -80,7 +80,13 @@ void Walk() {
   uint16_t p = 0;
   u.kept = 0;
   u.taken = 0;
-  while (p < u.size) {
+  for (;;) {
+    // Not found: the entries' end, or within a block that they fill, the
+    // last entry's NUL.
+    if (p >= u.size) {
+      if (p != 0) --p;
+      break;
+    }
     uint16_t start = p;
     char& first = u.first;
     first = static_cast<char>(PeekByte(u.segment, p));
@@ -108,6 +114,7 @@ void Walk() {
           found_entry = true;
           return;
         }
+        u.changed = true;
         // An entry with "=" behind a name spells no name whole: it hides
         // nothing from the variables behind (a name of its own holding
         // that "=" aside, which no call queues with others).
@@ -115,24 +122,20 @@ void Walk() {
       }
     }
     if (p >= u.size) {
-      if (taker) u.changed = true;
       p = start;
       break;
     }
     ++p;
     uint16_t length = static_cast<uint16_t>(p - start);
-    if (taker && taker[kKind] != kLookUp) {
+    if (taker) {
       SetTaken(taker, length);
       u.taken = static_cast<uint16_t>(u.taken + length);
-      u.changed = true;
     } else {
       if (u.kept != start) platform::CopyBytes(u.segment, start, u.segment, u.kept, length);
       u.kept = static_cast<uint16_t>(u.kept + length);
     }
   }
-  // Not found: the entries' end, or within a block that they fill, the
-  // last entry's NUL.
-  if (looked_up == 0xFFFF) looked_up = static_cast<uint16_t>(p - (p != 0 && p == u.size));
+  if (looked_up == 0xFFFF) looked_up = p;
 }
 
 }  // namespace
@@ -171,27 +174,27 @@ void UpdateBlock(EnvironmentBlock block, bool own, bool report) {
       }
     }
   }
-  // The entries appended in turn, each where the entries end at its moment
-  // (with the bytes of the entries that variables behind it take out), when
-  // the block keeps it, its NUL and the terminating NUL.
+  // The entries appended in turn, each where the entries end at its moment,
+  // when the block keeps it, its NUL and the terminating NUL. What the block
+  // leaves free for it: its room past the entries kept, those appended so
+  // far and those that the variables behind it take out (a count: all of
+  // them lie within the room).
   uint16_t to = u.kept;
-  uint16_t later = u.taken;
+  uint16_t free = static_cast<uint16_t>(room - to - u.taken);
   MAVO_EACH_RECORD(record) {
     // Each record leaves with its walk's decisions undone, for the next
     // block.
-    later = static_cast<uint16_t>(later - Taken(record));
+    free = static_cast<uint16_t>(free + Taken(record));
     SetTaken(record, 0);
     record[kState] = 0;
     if (record[kKind] != kSet) continue;
     const char* text = record + kText;
     // The entry and its NUL fill the record behind its header.
     uint16_t length = static_cast<uint16_t>(static_cast<uint8_t>(record[kSize]) - kText);
-    // The bytes the kept entries, those appended so far and those still to
-    // be taken out leave free never exceed the room, so the difference is a
-    // count, in 16 bits.
-    if (length < static_cast<uint16_t>(room - to - later)) {
+    if (length < free) {
       platform::PutBytes(u.segment, to, text, length);
       to = static_cast<uint16_t>(to + length);
+      free = static_cast<uint16_t>(free - length);
       u.changed = true;
     } else if (u.report) {
       value_not_stored = true;

@@ -8,7 +8,9 @@
 
 namespace {
 
-EnvironmentBlock OwnEnvironment() { return BlockAt(own_environment_segment); }
+// The queue into the program's own block: ApplyVariables and FindVariable
+// share the call.
+__attribute__((noinline)) void UpdateOwnEnvironment() { UpdateBlock(BlockAt(own_environment_segment), true, false); }
 
 }  // namespace
 
@@ -20,7 +22,7 @@ bool FindVariable(const char* name, uint16_t* position) {
   ApplyVariables();
   QueueVariable(name, "");
   queue_text[kKind] = kLookUp;
-  UpdateBlock(OwnEnvironment(), true, false);
+  UpdateOwnEnvironment();
   *position = looked_up;
   queue.used = 0;
   queue_text[0] = 0;
@@ -82,7 +84,7 @@ void QueueVariable(const char* name, const char* value) {
 void ApplyVariables() {
   VariableQueue& queue = variable_queue;
   if (queue.used == 0) return;
-  UpdateBlock(OwnEnvironment(), true, false);
+  UpdateOwnEnvironment();
   ApplyToMasterEnvironment();
   queue.used = 0;
   queue_text[0] = 0;
