@@ -52,6 +52,7 @@ void QueueVariable(const char* name, const char* value) {
   // give an entry without its "=": such a name stores nothing. Nor is an
   // entry too long for an entry's room stored in part: the variable is
   // removed as for an empty value, and the value counts as not stored.
+  bool cut = TextLength(name) != n;
   uint16_t length = static_cast<uint16_t>(n + 1);
   const char* c = value;
   while (*c != 0 && length != kEntryCharacters) entry[length++] = *c++;
@@ -65,7 +66,7 @@ void QueueVariable(const char* name, const char* value) {
     if (same) __builtin_trap();
   }
 #endif
-  if (TextLength(name) != n || *c != 0) {
+  if (cut || *c != 0) {
     value_not_stored = true;
   } else if (TextLength(value) != 0) {
     record[kKind] = kSet;
@@ -73,12 +74,14 @@ void QueueVariable(const char* name, const char* value) {
     n = static_cast<uint16_t>(TextLength(entry) - 1);
     queue.appended = static_cast<uint16_t>(queue.appended + n + 2);
   }
+  // The entry's NUL, then the record of length 0 that ends the queue.
   entry[n + 1] = 0;
+  entry[n + 2] = 0;
   record[kState] = 0;
   record[kTaken] = record[kTaken + 1] = 0;
-  record[kSize] = static_cast<char>(kText + n + 2);
-  queue.used = static_cast<uint16_t>(queue.used + kText + n + 2);
-  queue_text[queue.used] = 0;
+  uint8_t size = static_cast<uint8_t>(kText + n + 2);
+  record[kSize] = static_cast<char>(size);
+  queue.used = static_cast<uint16_t>(queue.used + size);
 }
 
 void ApplyVariables() {

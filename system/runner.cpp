@@ -108,7 +108,7 @@ void LookFor(const char* name) {
     if (WordIndex(path_buffer + dot, "com\0exe\0") != kNoWord) KeepIfExists();
     return;
   }
-  if (n + 5 > kPathBufferSize) return;
+  if (n > kPathBufferSize - 5) return;
   for (const char* extension = ".com\0.exe\0"; *extension != 0; extension += 5) {
     CopyText(path_buffer + n, extension);
     KeepIfExists();
