@@ -84,6 +84,9 @@ void KeepIfExists() {
   LaunchDraft.candidates[candidates_end] = 0;
 }
 
+// The extensions of the programs that DOS runs, each with its '.'.
+const char kExtensions[] = ".com\0.exe\0";
+
 // Looks for the candidate whose first bytes are in the path buffer, as the
 // text being built, ended with the name. The extension belongs to the file
 // name, the part after the last '\' or ':'; a '.' in a directory name does
@@ -105,11 +108,11 @@ void LookFor(const char* name) {
     if (c == '.') dot = i;
   }
   if (dot != 0) {
-    if (WordIndex(path_buffer + dot, "com\0exe\0") != kNoWord) KeepIfExists();
+    if (WordIndex(path_buffer + dot - 1, kExtensions) != kNoWord) KeepIfExists();
     return;
   }
   if (n > kPathBufferSize - 5) return;
-  for (const char* extension = ".com\0.exe\0"; *extension != 0; extension += 5) {
+  for (const char* extension = kExtensions; *extension != 0; extension += 5) {
     CopyText(path_buffer + n, extension);
     KeepIfExists();
   }
