@@ -30,6 +30,7 @@ struct Update {
   uint16_t size;
   uint16_t kept;   // where the entries kept end
   uint16_t taken;  // the bytes of the entries taken out
+  uint16_t free;   // what the block leaves free for the entry appended next
   bool own;
   bool report;
   bool changed;
@@ -180,7 +181,8 @@ void UpdateBlock(EnvironmentBlock block, bool own, bool report) {
   // far and those that the variables behind it take out (a count: all of
   // them lie within the room).
   uint16_t to = u.kept;
-  uint16_t free = static_cast<uint16_t>(room - to - u.taken);
+  uint16_t& free = u.free;
+  free = static_cast<uint16_t>(room - to - u.taken);
   MAVO_EACH_RECORD(record) {
     // Each record leaves with its walk's decisions undone, for the next
     // block.

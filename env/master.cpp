@@ -55,29 +55,28 @@ void LocateMasterEnvironment() {
   // the walk ends. A walk that never gets there is not trusted: one that
   // meets a parent that is no prefix, or a loaded program's block without
   // a prefix, stops there.
+  // Until then the blocks stay none, as every run starts.
   uint16_t own = platform::ProgramSegment();
   uint16_t prefix = own;
   uint16_t caller = 0;
-  uint16_t top = 0;
   for (uint8_t step = 0; step < kParentSteps; ++step) {
     uint16_t parent = dos::PrefixParent(prefix);
     if (parent == prefix) {
       parent = dos::PrefixPrevious(prefix);
       if (!dos::IsBlockOf(parent, parent)) {
-        top = prefix;
-        break;
+        // (A first interpreter at segment 0 is none.)
+        if (prefix == 0) return;
+        master.blocks[0] = EnvironmentOf(caller);
+        // One process owns one environment block: the same prefix twice
+        // would write the block twice.
+        if (prefix != caller) master.blocks[1] = EnvironmentOf(prefix);
+        return;
       }
     }
-    if (!dos::IsPrefix(parent)) break;
+    if (!dos::IsPrefix(parent)) return;
     if (caller == 0 && !IsMavo(parent, own)) caller = parent;
     prefix = parent;
   }
-  if (top == 0) caller = 0;
-  // One process owns one environment block: the same prefix twice would
-  // write the block twice.
-  if (top == caller) top = 0;
-  master.blocks[0] = EnvironmentOf(caller);
-  master.blocks[1] = EnvironmentOf(top);
 }
 
 void ApplyToMasterEnvironment() {
