@@ -147,12 +147,12 @@ EnvironmentBlock BlockAt(uint16_t segment) {
   return EnvironmentBlock{segment, size};
 }
 
-void UpdateBlock(EnvironmentBlock block, bool own, bool report) {
+void UpdateBlock(EnvironmentBlock block, bool own) {
   Update& u = update;
   u.segment = block.segment;
   u.size = block.size;
   u.own = own;
-  u.report = report;
+  u.report = !own;
   Walk();
   if (found_entry) return;
   // The own block first grows to what its entries then need; then every

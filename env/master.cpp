@@ -86,6 +86,7 @@ void ApplyToMasterEnvironment() {
   // file took it, and the first interpreter's block when there is one: with
   // no room there, or no block of the caller's found, the batch file cannot
   // read it.
-  UpdateBlock(master.blocks[0], false, true);
-  UpdateBlock(master.blocks[1], false, master.blocks[1].size != 0);
+  UpdateBlock(master.blocks[0], false);
+  // No first interpreter's block: nothing to write, nothing to report.
+  if (master.blocks[1].size != 0) UpdateBlock(master.blocks[1], false);
 }

@@ -10,7 +10,7 @@ namespace {
 
 // The queue into the program's own block: ApplyVariables and FindVariable
 // share the call.
-__attribute__((noinline)) void UpdateOwnEnvironment() { UpdateBlock(BlockAt(own_environment_segment), true, false); }
+__attribute__((noinline)) void UpdateOwnEnvironment() { UpdateBlock(BlockAt(own_environment_segment), true); }
 
 }  // namespace
 
