@@ -31,7 +31,10 @@ struct TextBuild {
 };
 TextBuild build MAVO_STATE;
 
-void Begin(char* buffer, uint16_t capacity, uint16_t length) { build = TextBuild{buffer, capacity, length}; }
+// A call, not inlined where each text begins: 8 bytes smaller.
+__attribute__((noinline)) void Begin(char* buffer, uint16_t capacity, uint16_t length) {
+  build = TextBuild{buffer, capacity, length};
+}
 
 void Put(char c) {
   if (build.length < build.capacity) build.buffer[build.length] = c;
@@ -166,15 +169,17 @@ void RunProgram(const char* name, const char* keys) {
 
   candidates_end = 0;
   draft.candidates[0] = 0;
-  Begin(path_buffer, kPathBufferSize, 0);
-  LookFor(name);
-  while (EnvironmentByte(path) != 0) {
+  // The name as it is, then in each directory of PATH.
+  for (bool directory = false;; directory = true) {
     Begin(path_buffer, kPathBufferSize, 0);
-    PutFromEnvironment(&path, ";");
-    if (EnvironmentByte(path) == ';') ++path;
-    uint16_t n = build.length;
-    if (n == 0 || n > kPathBufferSize || path_buffer[n - 1] != '\\') Put('\\');
+    if (directory) {
+      PutFromEnvironment(&path, ";");
+      if (EnvironmentByte(path) == ';') ++path;
+      uint16_t n = build.length;
+      if (n == 0 || n > kPathBufferSize || path_buffer[n - 1] != '\\') Put('\\');
+    }
     LookFor(name);
+    if (EnvironmentByte(path) == 0) break;
   }
   PrepareInterpreter(name, tail);
   platform::EnterResident(&Launch, &draft, sizeof draft);
