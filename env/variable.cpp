@@ -68,10 +68,10 @@ void QueueVariable(const char* name, const char* value) {
 #endif
   if (cut || *c != 0) {
     value_not_stored = true;
-  } else if (TextLength(value) != 0) {
+  } else if (uint16_t value_length = TextLength(value)) {
     record[kKind] = kSet;
-    // The entry ends at a CR of the value.
-    n = static_cast<uint16_t>(TextLength(entry) - 1);
+    // The entry ends at a CR of the value (the name holds none).
+    n = static_cast<uint16_t>(n + value_length);
     queue.appended = static_cast<uint16_t>(queue.appended + n + 2);
   }
   // The entry's NUL, then the record of length 0 that ends the queue.
