@@ -54,8 +54,8 @@ void LocateMasterEnvironment() {
   // prefix); else it is the first interpreter, the one DOS started, where
   // the walk ends. A walk that never gets there is not trusted: one that
   // meets a parent that is no prefix, or a loaded program's block without
-  // a prefix, stops there.
-  // Until then the blocks stay none, as every run starts.
+  // a prefix, stops there, and the blocks stay none, as every run starts
+  // them.
   uint16_t own = platform::ProgramSegment();
   uint16_t prefix = own;
   uint16_t caller = 0;
