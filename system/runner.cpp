@@ -54,13 +54,12 @@ bool End() {
 uint8_t EnvironmentByte(uint16_t position) { return platform::PeekByte(own_environment_segment, position); }
 
 // Appends bytes of the own environment from *position on, up to a NUL or one
-// of the stop bytes, and leaves *position at that byte.
+// of the stop bytes (one or two), and leaves *position at that byte.
 void PutFromEnvironment(uint16_t* position, const char* stops) {
   for (;; ++*position) {
     char c = static_cast<char>(EnvironmentByte(*position));
-    if (c == 0) return;
-    for (const char* s = stops; *s != 0; ++s)
-      if (c == *s) return;
+    // A single stop byte has its NUL second, where c cannot be a NUL.
+    if (c == 0 || c == stops[0] || c == stops[1]) return;
     Put(c);
   }
 }
