@@ -30,6 +30,7 @@ struct Update {
   uint16_t size;
   uint16_t kept;   // where the entries kept end
   uint16_t taken;  // the bytes of the entries taken out
+  uint16_t free;   // what the block leaves free for the entry appended next
   bool own;
   bool report;
   bool changed;
@@ -80,7 +81,13 @@ void Walk() {
   uint16_t p = 0;
   u.kept = 0;
   u.taken = 0;
-  while (p < u.size) {
+  for (;;) {
+    // Not found: the entries' end, or within a block that they fill, the
+    // last entry's NUL.
+    if (p >= u.size) {
+      if (p != 0) --p;
+      break;
+    }
     uint16_t start = p;
     char& first = u.first;
     first = static_cast<char>(PeekByte(u.segment, p));
@@ -108,6 +115,7 @@ void Walk() {
           found_entry = true;
           return;
         }
+        u.changed = true;
         // An entry with "=" behind a name spells no name whole: it hides
         // nothing from the variables behind (a name of its own holding
         // that "=" aside, which no call queues with others).
@@ -115,24 +123,20 @@ void Walk() {
       }
     }
     if (p >= u.size) {
-      if (taker) u.changed = true;
       p = start;
       break;
     }
     ++p;
     uint16_t length = static_cast<uint16_t>(p - start);
-    if (taker && taker[kKind] != kLookUp) {
+    if (taker) {
       SetTaken(taker, length);
       u.taken = static_cast<uint16_t>(u.taken + length);
-      u.changed = true;
     } else {
       if (u.kept != start) platform::CopyBytes(u.segment, start, u.segment, u.kept, length);
       u.kept = static_cast<uint16_t>(u.kept + length);
     }
   }
-  // Not found: the entries' end, or within a block that they fill, the
-  // last entry's NUL.
-  if (looked_up == 0xFFFF) looked_up = static_cast<uint16_t>(p - (p != 0 && p == u.size));
+  if (looked_up == 0xFFFF) looked_up = p;
 }
 
 }  // namespace
@@ -143,12 +147,12 @@ EnvironmentBlock BlockAt(uint16_t segment) {
   return EnvironmentBlock{segment, size};
 }
 
-void UpdateBlock(EnvironmentBlock block, bool own, bool report) {
+void UpdateBlock(EnvironmentBlock block, bool own) {
   Update& u = update;
   u.segment = block.segment;
   u.size = block.size;
   u.own = own;
-  u.report = report;
+  u.report = !own;
   Walk();
   if (found_entry) return;
   // The own block first grows to what its entries then need; then every
@@ -171,24 +175,28 @@ void UpdateBlock(EnvironmentBlock block, bool own, bool report) {
       }
     }
   }
-  // The entries appended in turn, each where the entries end at its moment
-  // (with the bytes of the entries that variables behind it take out), when
-  // the block keeps it, its NUL and the terminating NUL.
+  // The entries appended in turn, each where the entries end at its moment,
+  // when the block keeps it, its NUL and the terminating NUL. What the block
+  // leaves free for it: its room past the entries kept, those appended so
+  // far and those that the variables behind it take out (a count: all of
+  // them lie within the room).
   uint16_t to = u.kept;
-  uint16_t later = u.taken;
+  uint16_t& free = u.free;
+  free = static_cast<uint16_t>(room - to - u.taken);
   MAVO_EACH_RECORD(record) {
     // Each record leaves with its walk's decisions undone, for the next
     // block.
-    later = static_cast<uint16_t>(later - Taken(record));
+    free = static_cast<uint16_t>(free + Taken(record));
     SetTaken(record, 0);
     record[kState] = 0;
     if (record[kKind] != kSet) continue;
     const char* text = record + kText;
     // The entry and its NUL fill the record behind its header.
     uint16_t length = static_cast<uint16_t>(static_cast<uint8_t>(record[kSize]) - kText);
-    if (to + later + length + 1u <= room) {
+    if (length < free) {
       platform::PutBytes(u.segment, to, text, length);
       to = static_cast<uint16_t>(to + length);
+      free = static_cast<uint16_t>(free - length);
       u.changed = true;
     } else if (u.report) {
       value_not_stored = true;
@@ -202,5 +210,6 @@ void UpdateBlock(EnvironmentBlock block, bool own, bool report) {
   // the texts that follow it, and FreeCOM reads it back (after LH it does
   // not put its own 0 there again): the new end gets a count of 0, where it
   // fits (the interpreter's block needs no program name).
-  if (!u.own && to + dos::kTrailerPath <= u.size) dos::ClearTrailer(u.segment, to);
+  // (The terminating NUL lies inside the block: size - to is a count.)
+  if (!u.own && static_cast<uint16_t>(u.size - to) >= dos::kTrailerPath) dos::ClearTrailer(u.segment, to);
 }

@@ -64,7 +64,8 @@ extern bool found_entry;
 // grow where it is, the entries move to a new block, and when no memory is
 // to be had either it keeps the entries that fit. Else the block keeps its
 // size, and the terminating NUL gets a count of 0 behind it where that fits.
-// report: an entry that does not fit sets value_not_stored.
-void UpdateBlock(EnvironmentBlock block, bool own, bool report);
+// An entry that does not fit sets value_not_stored: in an interpreter's
+// block, or in the own block that got no memory for them all.
+void UpdateBlock(EnvironmentBlock block, bool own);
 
 #endif  // MAVO_ENV_BLOCK_H

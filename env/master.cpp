@@ -13,7 +13,7 @@ namespace {
 // MAVO that SENDKEY has shrunk keeps while its child runs.
 const uint16_t kImageEnd = dos::kPrefixImage + 16;
 // Prefixes followed through their parent fields before the search gives up.
-const int kParentSteps = 16;
+const uint8_t kParentSteps = 16;
 
 // Another copy of this program (own is this program's prefix), such as the
 // outer MAVO of a SENDKEY run.
@@ -54,30 +54,29 @@ void LocateMasterEnvironment() {
   // prefix); else it is the first interpreter, the one DOS started, where
   // the walk ends. A walk that never gets there is not trusted: one that
   // meets a parent that is no prefix, or a loaded program's block without
-  // a prefix, stops there.
+  // a prefix, stops there, and the blocks stay none, as every run starts
+  // them.
   uint16_t own = platform::ProgramSegment();
   uint16_t prefix = own;
   uint16_t caller = 0;
-  uint16_t top = 0;
-  for (int step = 0; step < kParentSteps; ++step) {
+  for (uint8_t step = 0; step < kParentSteps; ++step) {
     uint16_t parent = dos::PrefixParent(prefix);
     if (parent == prefix) {
       parent = dos::PrefixPrevious(prefix);
       if (!dos::IsBlockOf(parent, parent)) {
-        top = prefix;
-        break;
+        // (A first interpreter at segment 0 is none.)
+        if (prefix == 0) return;
+        master.blocks[0] = EnvironmentOf(caller);
+        // One process owns one environment block: the same prefix twice
+        // would write the block twice.
+        if (prefix != caller) master.blocks[1] = EnvironmentOf(prefix);
+        return;
       }
     }
-    if (!dos::IsPrefix(parent)) break;
+    if (!dos::IsPrefix(parent)) return;
     if (caller == 0 && !IsMavo(parent, own)) caller = parent;
     prefix = parent;
   }
-  if (top == 0) caller = 0;
-  // One process owns one environment block: the same prefix twice would
-  // write the block twice.
-  if (top == caller) top = 0;
-  master.blocks[0] = EnvironmentOf(caller);
-  master.blocks[1] = EnvironmentOf(top);
 }
 
 void ApplyToMasterEnvironment() {
@@ -87,6 +86,7 @@ void ApplyToMasterEnvironment() {
   // file took it, and the first interpreter's block when there is one: with
   // no room there, or no block of the caller's found, the batch file cannot
   // read it.
-  for (const EnvironmentBlock& block : master.blocks)
-    UpdateBlock(block, false, block.size != 0 || &block == master.blocks);
+  UpdateBlock(master.blocks[0], false);
+  // No first interpreter's block: nothing to write, nothing to report.
+  if (master.blocks[1].size != 0) UpdateBlock(master.blocks[1], false);
 }

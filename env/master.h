@@ -29,7 +29,9 @@ void ApplyToMasterEnvironment();
 
 // Fills the master environment record from the parent fields and the
 // previous-prefix pointers of the program segment prefixes and the memory
-// control blocks in front of the prefixes and their environments.
+// control blocks in front of the prefixes and their environments. Called
+// once a run, before anything else writes the record: a block it does not
+// find stays none, as the record starts every run.
 void LocateMasterEnvironment();
 
 #endif  // MAVO_ENV_MASTER_H

@@ -8,7 +8,9 @@
 
 namespace {
 
-EnvironmentBlock OwnEnvironment() { return BlockAt(own_environment_segment); }
+// The queue into the program's own block: ApplyVariables and FindVariable
+// share the call.
+__attribute__((noinline)) void UpdateOwnEnvironment() { UpdateBlock(BlockAt(own_environment_segment), true); }
 
 }  // namespace
 
@@ -20,7 +22,7 @@ bool FindVariable(const char* name, uint16_t* position) {
   ApplyVariables();
   QueueVariable(name, "");
   queue_text[kKind] = kLookUp;
-  UpdateBlock(OwnEnvironment(), true, false);
+  UpdateOwnEnvironment();
   *position = looked_up;
   queue.used = 0;
   queue_text[0] = 0;
@@ -30,7 +32,7 @@ bool FindVariable(const char* name, uint16_t* position) {
 void QueueVariable(const char* name, const char* value) {
   VariableQueue& queue = variable_queue;
   // Room for the longest record: the entry, its NUL and the bytes in front.
-  if (queue.used + kEntryBufferSize + kText + 1u > kQueueSize) ApplyVariables();
+  if (queue.used > kQueueSize - (kEntryBufferSize + kText + 1)) ApplyVariables();
   char* record = queue_text + queue.used;
   char* entry = record + kText;
   // The name in capitals. A name that leaves no room for "=" matches no
@@ -52,10 +54,8 @@ void QueueVariable(const char* name, const char* value) {
   // removed as for an empty value, and the value counts as not stored.
   bool cut = TextLength(name) != n;
   uint16_t length = static_cast<uint16_t>(n + 1);
-  for (const char* c = value; *c != 0; ++c) {
-    if (length == kEntryCharacters) cut = true;
-    else entry[length++] = *c;
-  }
+  const char* c = value;
+  while (*c != 0 && length != kEntryCharacters) entry[length++] = *c++;
   entry[length] = 0;
   record[kKind] = kRemove;
 #ifdef MAVO_HOST
@@ -66,26 +66,28 @@ void QueueVariable(const char* name, const char* value) {
     if (same) __builtin_trap();
   }
 #endif
-  if (cut) {
+  if (cut || *c != 0) {
     value_not_stored = true;
-  } else if (TextLength(value) != 0) {
+  } else if (uint16_t value_length = TextLength(value)) {
     record[kKind] = kSet;
-    // The entry ends at a CR of the value.
-    n = static_cast<uint16_t>(TextLength(entry) - 1);
+    // The entry ends at a CR of the value (the name holds none).
+    n = static_cast<uint16_t>(n + value_length);
     queue.appended = static_cast<uint16_t>(queue.appended + n + 2);
   }
+  // The entry's NUL, then the record of length 0 that ends the queue.
   entry[n + 1] = 0;
+  entry[n + 2] = 0;
   record[kState] = 0;
   record[kTaken] = record[kTaken + 1] = 0;
-  record[kSize] = static_cast<char>(kText + n + 2);
-  queue.used = static_cast<uint16_t>(queue.used + kText + n + 2);
-  queue_text[queue.used] = 0;
+  uint8_t size = static_cast<uint8_t>(kText + n + 2);
+  record[kSize] = static_cast<char>(size);
+  queue.used = static_cast<uint16_t>(queue.used + size);
 }
 
 void ApplyVariables() {
   VariableQueue& queue = variable_queue;
   if (queue.used == 0) return;
-  UpdateBlock(OwnEnvironment(), true, false);
+  UpdateOwnEnvironment();
   ApplyToMasterEnvironment();
   queue.used = 0;
   queue_text[0] = 0;

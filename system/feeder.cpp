@@ -31,7 +31,9 @@ __attribute__((noinline)) MAVO_RESIDENT uint16_t KeyToken(const char* text, cons
       ++p;
     } else {
       code = 0;
-      while (*p >= '0' && *p <= '9') code = static_cast<uint16_t>(code * 10 + (*p++ - '0'));
+      // A byte below '0' gives a digit above 9 too, in 8 bits.
+      for (uint8_t digit; (digit = static_cast<uint8_t>(*p - '0')) <= 9; ++p)
+        code = static_cast<uint16_t>(code * 10 + digit);
     }
   }
   *next = p;

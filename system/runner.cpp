@@ -31,7 +31,10 @@ struct TextBuild {
 };
 TextBuild build MAVO_STATE;
 
-void Begin(char* buffer, uint16_t capacity, uint16_t length) { build = TextBuild{buffer, capacity, length}; }
+// A call, not inlined where each text begins: 8 bytes smaller.
+__attribute__((noinline)) void Begin(char* buffer, uint16_t capacity, uint16_t length) {
+  build = TextBuild{buffer, capacity, length};
+}
 
 void Put(char c) {
   if (build.length < build.capacity) build.buffer[build.length] = c;
@@ -51,13 +54,12 @@ bool End() {
 uint8_t EnvironmentByte(uint16_t position) { return platform::PeekByte(own_environment_segment, position); }
 
 // Appends bytes of the own environment from *position on, up to a NUL or one
-// of the stop bytes, and leaves *position at that byte.
+// of the stop bytes (one or two), and leaves *position at that byte.
 void PutFromEnvironment(uint16_t* position, const char* stops) {
   for (;; ++*position) {
     char c = static_cast<char>(EnvironmentByte(*position));
-    if (c == 0) return;
-    for (const char* s = stops; *s != 0; ++s)
-      if (c == *s) return;
+    // A single stop byte has its NUL second, where c cannot be a NUL.
+    if (c == 0 || c == stops[0] || c == stops[1]) return;
     Put(c);
   }
 }
@@ -84,6 +86,9 @@ void KeepIfExists() {
   LaunchDraft.candidates[candidates_end] = 0;
 }
 
+// The extensions of the programs that DOS runs, each with its '.'.
+const char kExtensions[] = ".com\0.exe\0";
+
 // Looks for the candidate whose first bytes are in the path buffer, as the
 // text being built, ended with the name. The extension belongs to the file
 // name, the part after the last '\' or ':'; a '.' in a directory name does
@@ -105,11 +110,11 @@ void LookFor(const char* name) {
     if (c == '.') dot = i;
   }
   if (dot != 0) {
-    if (WordIndex(path_buffer + dot, "com\0exe\0") != kNoWord) KeepIfExists();
+    if (WordIndex(path_buffer + dot - 1, kExtensions) != kNoWord) KeepIfExists();
     return;
   }
-  if (n + 5 > kPathBufferSize) return;
-  for (const char* extension = ".com\0.exe\0"; *extension != 0; extension += 5) {
+  if (n > kPathBufferSize - 5) return;
+  for (const char* extension = kExtensions; *extension != 0; extension += 5) {
     CopyText(path_buffer + n, extension);
     KeepIfExists();
   }
@@ -163,15 +168,17 @@ void RunProgram(const char* name, const char* keys) {
 
   candidates_end = 0;
   draft.candidates[0] = 0;
-  Begin(path_buffer, kPathBufferSize, 0);
-  LookFor(name);
-  while (EnvironmentByte(path) != 0) {
+  // The name as it is, then in each directory of PATH.
+  for (bool directory = false;; directory = true) {
     Begin(path_buffer, kPathBufferSize, 0);
-    PutFromEnvironment(&path, ";");
-    if (EnvironmentByte(path) == ';') ++path;
-    uint16_t n = build.length;
-    if (n == 0 || n > kPathBufferSize || path_buffer[n - 1] != '\\') Put('\\');
+    if (directory) {
+      PutFromEnvironment(&path, ";");
+      if (EnvironmentByte(path) == ';') ++path;
+      uint16_t n = build.length;
+      if (n == 0 || n > kPathBufferSize || path_buffer[n - 1] != '\\') Put('\\');
+    }
     LookFor(name);
+    if (EnvironmentByte(path) == 0) break;
   }
   PrepareInterpreter(name, tail);
   platform::EnterResident(&Launch, &draft, sizeof draft);

@@ -581,6 +581,28 @@ TEST(MasterEnvironmentTest, KernelPrefixEndsTheWalk) {
   ExpectSound();
 }
 
+// Segment 0 holds the interrupt vectors, not a program: a chain that seems
+// to end in a first interpreter there is not trusted, and neither
+// interpreter's block is written, the caller's included.
+TEST(MasterEnvironmentTest, FirstInterpreterAtSegmentZeroIsNone) {
+  sim::Config config = WithMaster({kComspec});
+  config.second_interpreter = true;
+  Start(config);
+  // The second interpreter's parent is segment 0, which begins as a prefix
+  // does and names itself as its parent; its previous-prefix pointer names
+  // no loaded program.
+  M().SetWord(M().caller_psp, dos::kPrefixParent, 0);
+  M().SetWord(0, dos::kPrefixInt20, dos::kInt20);
+  M().SetWord(0, dos::kPrefixParent, 0);
+  M().SetWord(0, dos::kPrefixPrevious, 0xFFFF);
+  std::string master = WholeBlock(M().master_segment);
+  std::string caller = WholeBlock(M().caller_segment);
+  SetVariable("RESULT", "42");
+  EXPECT_EQ(WholeBlock(M().master_segment), master);
+  EXPECT_EQ(WholeBlock(M().caller_segment), caller);
+  EXPECT_EQ(M().OwnVariable("RESULT"), "42");
+}
+
 // Behind the terminating NUL DOS keeps the count of the texts that follow
 // it; FreeCOM keeps 0 there in its own block and reads it back, 4DOS 1 and
 // its name. A new, a longer, a shorter and an equal value and a removal

@@ -70,6 +70,9 @@ TEST(FeederTest, ReadsHandOutTheKeysOfTheStringAndTheLastTakesTheFeederOut) {
       {"\\15104", {0x3B00}},
       {"\\65601", {0x0041}},  // numbers wrap modulo 65,536
       {"\\0065", {0x41}},
+      // The bytes on either side of the digits end a number.
+      {"\\65:", {0x41, 0x3A}},
+      {"\\65/", {0x41, 0x2F}},
       {"\\299\\301", {0x012B, 0x012D}},
       {"\\1\\2", {0x01, 0x02}},
       // Bytes stand for themselves: no case change, high bytes included.
