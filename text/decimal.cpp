@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 
 MAVO_STATE uint16_t StatusWord;
+MAVO_STATE bool DecimalPastLimit;
 
 namespace {
 
@@ -46,8 +47,15 @@ void Write(uint32_t value, char* destination) {
 int32_t ParseDecimal(const char* text) {
   bool negative = *text == '-';
   if (negative || *text == '+') ++text;
+  // The value wraps modulo 2^32. Up to a tenth of the limit, a digit more
+  // cannot wrap it, and the value is the written magnitude; past it, the
+  // next digit takes the magnitude past the limit.
   uint32_t value = 0;
-  while (*text >= '0' && *text <= '9') value = value * 10 + static_cast<uint32_t>(*text++ - '0');
+  for (; *text >= '0' && *text <= '9'; ++text) {
+    if (value > kDecimalLimit / 10) DecimalPastLimit = true;
+    value = value * 10 + static_cast<uint32_t>(*text - '0');
+    if (value > kDecimalLimit) DecimalPastLimit = true;
+  }
   return static_cast<int32_t>(negative ? 0u - value : value);
 }
 
