@@ -59,19 +59,24 @@ int32_t ParseDecimal(const char* text) {
   return static_cast<int32_t>(negative ? 0u - value : value);
 }
 
+namespace {
+
+// The digits of the value from the destination on, the most significant
+// first, and a NUL; returns the NUL's position. Each call writes one digit
+// behind those of the value's tenth: ten calls at most.
+char* WriteDigits(uint32_t value, char* destination) {
+  char digit = static_cast<char>('0' + value % 10);
+  if (value >= 10) destination = WriteDigits(value / 10, destination);
+  destination[0] = digit;
+  destination[1] = 0;
+  return destination + 1;
+}
+
+}  // namespace
+
 char* FormatDecimal(int32_t value, char* destination) {
   if (value < 0) *destination++ = '-';
-  uint32_t rest = Magnitude(value);
-  // The last digit's place first, then the digits from there backwards.
-  char* end = destination;
-  for (uint32_t left = rest; left >= 10; left /= 10) ++end;
-  end[1] = 0;
-  for (char* p = end;; --p) {
-    *p = static_cast<char>('0' + rest % 10);
-    rest /= 10;
-    if (p == destination) break;
-  }
-  return end + 1;
+  return WriteDigits(Magnitude(value), destination);
 }
 
 void CalculateDecimal(char* destination, const char* source, uint8_t operation) {
