@@ -4,6 +4,7 @@
 
 MAVO_STATE uint16_t StatusWord;
 MAVO_STATE bool DecimalPastLimit;
+MAVO_STATE const char* DecimalEnd;
 
 namespace {
 
@@ -56,6 +57,7 @@ int32_t ParseDecimal(const char* text) {
     value = value * 10 + static_cast<uint32_t>(*text - '0');
     if (value > kDecimalLimit) DecimalPastLimit = true;
   }
+  DecimalEnd = text;
   return static_cast<int32_t>(negative ? 0u - value : value);
 }
 

@@ -16,6 +16,8 @@ extern uint16_t StatusWord;
 // stays set for the rest of the run: CALC refuses such operands.
 enum : uint32_t { kDecimalLimit = 1000000000 };
 extern bool DecimalPastLimit;
+// Where the last reading stopped: the first byte that is not a digit.
+extern const char* DecimalEnd;
 int32_t ParseDecimal(const char* text);
 // Writes the value (1 to 11 characters and a NUL); returns the NUL's position.
 char* FormatDecimal(int32_t value, char* destination);
