@@ -54,6 +54,11 @@ constexpr uint16_t kResultPlace = PlaceOfWord("result");
 constexpr uint16_t kStringPlace = PlaceOfWord("string");
 static_assert(kResultPlace < sizeof kWordLists && kStringPlace < sizeof kWordLists,
               "the variables' names are words of STATUS's list");
+// GETKEY's variable is the end of its action word.
+constexpr uint16_t kKeyPlace = PlaceOfWord("GETKEY") + 3;
+static_assert(kKeyPlace + 3 < sizeof kWordLists && kWordLists[kKeyPlace] == 'K' && kWordLists[kKeyPlace + 1] == 'E' &&
+                  kWordLists[kKeyPlace + 2] == 'Y' && kWordLists[kKeyPlace + 3] == 0,
+              "GETKEY's action word ends with KEY");
 
 // The messages are stored packed by the compiler; only the packed form is
 // in MAVO.COM, right behind the word lists. A stretch of the word lists or
@@ -212,5 +217,6 @@ const char* const kActionWords = kStore.text;
 const char* const kStatusWords = kStore.text + sizeof kActionWordList;
 const char* const kResultVariable = kStore.text + kResultPlace;
 const char* const kStringVariable = kStore.text + kStringPlace;
+const char* const kKeyVariable = kStore.text + kKeyPlace;
 
 void PrintStoredMessage(uint8_t message) { Unpack(kMessageStarts[message], kMessageStarts[message + 1]); }
