@@ -58,6 +58,10 @@ struct DrawingState {
 };
 
 MAVO_STATE DrawingState drawing;
+// The cursor while the console is found out, kept here rather than on the
+// stack: the program addresses its data directly, with shorter instructions
+// than a stack frame needs.
+MAVO_STATE uint16_t cursor_before;
 
 uint8_t* Bytes(uint16_t& word) { return reinterpret_cast<uint8_t*>(&word); }
 uint8_t& Attribute() { return Bytes(drawing.video.bx)[0]; }
@@ -198,7 +202,7 @@ bool DrawsOwnOutput() {
       LastRow() = platform::PeekByte(kBios, 0x84);
       if (LastRow() == 0) LastRow() = 24;
       ReadCursor();
-      uint16_t cursor = drawing.video.dx;
+      cursor_before = drawing.video.dx;
       drawing.video.dx = 0;
       SetCursor();
       uint16_t cell = ReadCell();
@@ -217,7 +221,7 @@ bool DrawsOwnOutput() {
         platform::DisplayOutput('[');
         platform::DisplayOutput('C');
       }
-      HoldCursor(cursor >> 8, cursor & 0xFF);
+      HoldCursor(cursor_before >> 8, cursor_before & 0xFF);
       uint16_t record = platform::PeekWord(kBios, kRecord);
       Attribute() = ((record >> 8) ^ kCheck) == (record & 0xFF) ? static_cast<uint8_t>(record) : 0x07;
     }
