@@ -154,6 +154,9 @@ __attribute__((noinline)) void Rendition(uint8_t number) {
 // A call, not inlined: 16 bytes smaller.
 __attribute__((noinline)) void Execute(uint8_t final) {
   ReadCursor();
+  // ESC [ s saves the cursor; ESC [ u goes back to the saved one.
+  if (final == 's') drawing.saved = drawing.video.dx;
+  if (final == 'u') drawing.video.dx = drawing.saved;
   int16_t row = Row(), column = Column();
   uint8_t first = drawing.parameters[0];
   int16_t step = first ? first : 1;
@@ -176,11 +179,6 @@ __attribute__((noinline)) void Execute(uint8_t final) {
     row = column = 0;
   }
   if (final == 'K') Write(' ', static_cast<uint16_t>(LastColumn() - column + 1));
-  if (final == 's') drawing.saved = drawing.video.dx;
-  if (final == 'u') {
-    row = drawing.saved >> 8;
-    column = drawing.saved & 0xFF;
-  }
   if (final == 'm') {
     for (uint8_t i = 0; i <= drawing.last; ++i) Rendition(drawing.parameters[i]);
   }
