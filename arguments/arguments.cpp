@@ -33,11 +33,14 @@ void ParseCommandTail() {
     char c = *p++;
     if (c == 0) return;
     if (IsSeparator(c)) continue;
-    // A quoted argument runs to its closing quote, any other to a
-    // separator; either to the tail's end.
-    bool quoted = c == '"' || c == '\'';
-    char* start = quoted ? p : p - 1;
-    while (*p != 0 && (quoted ? *p != c : !IsSeparator(*p))) ++p;
+    char* start;
+    if (c == '"' || c == '\'') {
+      start = p;
+      while (*p != 0 && *p != c) ++p;
+    } else {
+      start = p - 1;
+      while (*p != 0 && !IsSeparator(*p)) ++p;
+    }
     // Arguments past the table's last slot are cut like the others but not
     // recorded.
     if (k < kArgumentSlots) slots[k++] = start;
