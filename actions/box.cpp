@@ -90,11 +90,13 @@ void BoxAction() {
   if (NoFrame(bottom, 25) || NoFrame(right, 80)) OutOfRange();
 
   DrawEdge(top, frame.pieces + kTopLeft);
+  // Between the edges, a vertical at the left and at the right.
   for (int32_t row = top + 1; row < top + bottom; ++row) {
-    MoveCursorTo(row, left);
-    PrintPiece(frame.pieces[kVertical]);
-    MoveCursorTo(row, left + right);
-    PrintPiece(frame.pieces[kVertical]);
+    for (int32_t column = left;; column += right) {
+      MoveCursorTo(row, column);
+      PrintPiece(frame.pieces[kVertical]);
+      if (column != left) break;
+    }
   }
   DrawEdge(top + bottom, frame.pieces + kBottomLeft);
   ExitProgram();
