@@ -51,8 +51,8 @@ void PrintPiece(char piece) { ConsoleOutput(piece); }
 // The frame being drawn: its first row and column, its height and width as
 // the arguments give them, and its style's pieces. Kept here rather than
 // in locals or arguments: the program addresses its data directly, with
-// shorter instructions than a frame on the stack needs.
-// The four numbers are read in the order of the arguments, into one array.
+// shorter instructions than a frame on the stack needs. The four numbers
+// are one array, read in the order of the arguments, with a name each.
 struct Frame {
   int32_t numbers[4];
   const char* pieces;

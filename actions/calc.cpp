@@ -32,7 +32,8 @@ void CalcAction() {
   // read.
   const char* found = kOperators;
   while (*found != 0 && *found != text[0]) ++found;
-  uint8_t operation = *found != 0 && text[1] == 0 ? static_cast<uint8_t>(found - kOperators) : static_cast<uint8_t>(kAddDecimal);
+  uint8_t operation = kAddDecimal;
+  if (*found != 0 && text[1] == 0) operation = static_cast<uint8_t>(found - kOperators);
   // An operand must lie within plus or minus one thousand million, both
   // allowed, as its text writes it: the digits after the sign must fit 32
   // bits (a larger text would be read wrapped) and give at most one

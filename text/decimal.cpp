@@ -48,9 +48,9 @@ void Write(uint32_t value, char* destination) {
 int32_t ParseDecimal(const char* text) {
   bool negative = *text == '-';
   if (negative || *text == '+') ++text;
-  // The value wraps modulo 2^32. Up to a tenth of the limit, a digit more
-  // cannot wrap it, and the value is the written magnitude; past it, the
-  // next digit takes the magnitude past the limit.
+  // The value wraps modulo 2^32. While it is at most a tenth of the limit,
+  // a digit more cannot wrap it, and the value is the written magnitude;
+  // above a tenth, the next digit takes the magnitude past the limit.
   uint32_t value = 0;
   for (; *text >= '0' && *text <= '9'; ++text) {
     if (value > kDecimalLimit / 10) DecimalPastLimit = true;
