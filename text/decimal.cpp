@@ -77,8 +77,12 @@ char* WriteDigits(uint32_t value, char* destination) {
 }  // namespace
 
 char* FormatDecimal(int32_t value, char* destination) {
-  if (value < 0) *destination++ = '-';
-  return WriteDigits(Magnitude(value), destination);
+  uint32_t magnitude = static_cast<uint32_t>(value);
+  if (value < 0) {
+    *destination++ = '-';
+    magnitude = 0u - magnitude;
+  }
+  return WriteDigits(magnitude, destination);
 }
 
 void CalculateDecimal(char* destination, const char* source, uint8_t operation) {
