@@ -51,22 +51,24 @@ void PrintPiece(char piece) { ConsoleOutput(piece); }
 // The frame being drawn: its first row and column, its height and width as
 // the arguments give them, and its style's pieces. Kept here rather than
 // in locals or arguments: the program addresses its data directly, with
-// shorter instructions than a frame on the stack needs.
+// shorter instructions than a frame on the stack needs. The four numbers
+// are one array, read in the order of the arguments, with a name each.
 struct Frame {
-  int32_t top;
-  int32_t left;
-  int32_t bottom;
-  int32_t right;
+  int32_t numbers[4];
   const char* pieces;
 };
 MAVO_STATE Frame frame;
+int32_t& top = frame.numbers[0];
+int32_t& left = frame.numbers[1];
+int32_t& bottom = frame.numbers[2];
+int32_t& right = frame.numbers[3];
 
 // A top or bottom edge: its left corner, right - 1 horizontals, its right
 // corner.
 void DrawEdge(int32_t row, const char* corners) {
-  MoveCursorTo(row, frame.left);
+  MoveCursorTo(row, left);
   PrintPiece(corners[0]);
-  for (int32_t column = 1; column < frame.right; ++column) PrintPiece(frame.pieces[kHorizontal]);
+  for (int32_t column = 1; column < right; ++column) PrintPiece(frame.pieces[kHorizontal]);
   PrintPiece(corners[1]);
 }
 
@@ -78,25 +80,24 @@ void DrawEdge(int32_t row, const char* corners) {
 // sizes that describe no frame refused.
 void BoxAction() {
   Shift();
-  frame.top = NextValue();
-  frame.left = NextValue();
-  frame.bottom = NextValue();
-  frame.right = NextValue();
-  if (PastTheEdge(frame.top, frame.bottom, 25) || PastTheEdge(frame.left, frame.right, 80)) OutOfRange();
+  for (int32_t& number : frame.numbers) number = NextValue();
+  if (PastTheEdge(top, bottom, 25) || PastTheEdge(left, right, 80)) OutOfRange();
   // The type is one digit, 1 to 4.
   const char* type = Argument(0);
   uint8_t style = static_cast<uint8_t>(type[0] - '1');
   if (style >= 4 || type[1] != 0) ShowUsage();
   frame.pieces = kFrameStyles[style];
-  if (NoFrame(frame.bottom, 25) || NoFrame(frame.right, 80)) OutOfRange();
+  if (NoFrame(bottom, 25) || NoFrame(right, 80)) OutOfRange();
 
-  DrawEdge(frame.top, frame.pieces + kTopLeft);
-  for (int32_t row = frame.top + 1; row < frame.top + frame.bottom; ++row) {
-    MoveCursorTo(row, frame.left);
-    PrintPiece(frame.pieces[kVertical]);
-    MoveCursorTo(row, frame.left + frame.right);
-    PrintPiece(frame.pieces[kVertical]);
+  DrawEdge(top, frame.pieces + kTopLeft);
+  // Between the edges, a vertical at the left and at the right.
+  for (int32_t row = top + 1; row < top + bottom; ++row) {
+    for (int32_t column = left;; column += right) {
+      MoveCursorTo(row, column);
+      PrintPiece(frame.pieces[kVertical]);
+      if (column != left) break;
+    }
   }
-  DrawEdge(frame.top + frame.bottom, frame.pieces + kBottomLeft);
+  DrawEdge(top + bottom, frame.pieces + kBottomLeft);
   ExitProgram();
 }

@@ -25,13 +25,12 @@ const char kAttributeCodes[] = "1\0" "4\0" "5\0" "7";
 // argument: one that took the word would make MAVO.COM 16 bytes larger.
 MAVO_STATE char attribute_code[3];
 
-// The colours' indexes (kNoColour: no background) and the sequence made of
-// them, kept here rather than on the stack: the program addresses its data
-// directly, with shorter instructions than a stack frame needs.
+// The colours' indexes (kNoColour: no background), kept here rather than on
+// the stack: the program addresses its data directly, with shorter
+// instructions than a stack frame needs.
 enum : uint8_t { kNoColour = 0xFF };
 MAVO_STATE uint8_t foreground;
 MAVO_STATE uint8_t background;
-MAVO_STATE TextBuffer sequence;
 
 bool SlotIs(int slot, const char* word) { return TextEqualIgnoreCase(Argument(slot), word); }
 
@@ -72,17 +71,17 @@ void ColorAction() {
   for (; !IsEmptyArgument(0); Shift())
     if (SlotIs(0, "clear")) clear = true;
 
-  char* p = CopyText(CopyText(sequence, "\x1b[0;"), attribute_code);
-  *p++ = '3';
-  *p++ = static_cast<char>('0' + foreground);
+  // The sequence goes out piece by piece, the line end and the clear with
+  // it; none of its bytes is a backslash.
+  PrintMessage("\x1b[0;");
+  PrintMessage(attribute_code);
+  ConsoleOutput('3');
+  ConsoleOutput(static_cast<char>('0' + foreground));
   if (background != kNoColour) {
-    *p++ = ';';
-    *p++ = '4';
-    *p++ = static_cast<char>('0' + background);
+    PrintMessage(";4");
+    ConsoleOutput(static_cast<char>('0' + background));
   }
-  // The line end and the clear go out with the sequence, as one text.
-  p = CopyText(p, "m\n\r");
-  if (clear) CopyText(p, "\x1b[2J");
-  PrintMessage(sequence);
+  PrintMessage("m\n\r");
+  if (clear) PrintMessage("\x1b[2J");
   ExitProgram();
 }

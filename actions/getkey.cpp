@@ -2,6 +2,7 @@
 #include "actions/wait.h"
 #include "console/output.h"
 #include "env/variable.h"
+#include "messages/words.h"
 #include "arguments/arguments.h"
 #include "exit/exit.h"
 #include "platform/platform.h"
@@ -110,7 +111,7 @@ void GetKeyAction() {
     }
   }
   const char* name = Argument(1);
-  if (*name == 0) name = "KEY";
+  if (*name == 0) name = kKeyVariable;
   SetVariable(name, key_text);
   ExitWith(place);
 }

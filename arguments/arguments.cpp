@@ -6,22 +6,20 @@ namespace {
 
 const char kEmptyText[1] = {0};
 
-// Slots hold the texts' addresses; a null slot is the empty text, which is
-// what a zeroed table means at start. One slot more than the table has
-// stays null, so that a walk over the arguments up to the first empty one
-// ends there.
+// Slots hold the texts' addresses; an empty slot holds the empty text's,
+// as every slot does once the tail is read. One slot more than the table
+// has stays empty, so that a walk over the arguments up to the first empty
+// one ends there, and a shift moves its emptiness down.
 MAVO_STATE const char* slots[kArgumentSlots + 1];
 
 bool IsSeparator(char c) { return c == ' ' || c == ',' || c == ';' || c == '\t'; }
 
 }  // namespace
 
-const char* Argument(int slot) {
-  const char* text = slots[slot];
-  return text ? text : kEmptyText;
-}
+const char* Argument(int slot) { return slots[slot]; }
 
 void ParseCommandTail() {
+  for (const char*& slot : slots) slot = kEmptyText;
   char* tail = platform::CommandTailArea();
   uint8_t count = static_cast<uint8_t>(tail[0]);
   // DOS never hands over more than 126 bytes; a larger count would reach past
@@ -52,8 +50,7 @@ void ParseCommandTail() {
 }
 
 void Shift() {
-  for (int k = 0; k < kArgumentSlots - 1; ++k) slots[k] = slots[k + 1];
-  slots[kArgumentSlots - 1] = 0;
+  for (int k = 0; k < kArgumentSlots; ++k) slots[k] = slots[k + 1];
 }
 
 bool IsEmptyArgument(int slot) { return Argument(slot)[0] == 0; }

@@ -8,7 +8,8 @@
 enum { kArgumentSlots = 20 };
 
 // The text of a slot (0 to kArgumentSlots, the last always empty): an
-// argument inside the tail area, or the empty text.
+// argument inside the tail area, or the empty text. ParseCommandTail fills
+// every slot; before it, none holds a text.
 const char* Argument(int slot);
 
 void ParseCommandTail();

@@ -46,7 +46,7 @@ void PrintMessage(const char* text) {
       } else if (text[0] == '\\' && IsDigit(text[1])) {
         // The number's low byte, however many digits it has.
         c = static_cast<char>(ParseDecimal(++text));
-        while (IsDigit(*text)) ++text;
+        text = DecimalEnd;
       }
     }
     ConsoleOutput(c);

@@ -58,6 +58,10 @@ struct DrawingState {
 };
 
 MAVO_STATE DrawingState drawing;
+// The cursor while the console is found out, kept here rather than on the
+// stack: the program addresses its data directly, with shorter instructions
+// than a stack frame needs.
+MAVO_STATE uint16_t cursor_before;
 
 uint8_t* Bytes(uint16_t& word) { return reinterpret_cast<uint8_t*>(&word); }
 uint8_t& Attribute() { return Bytes(drawing.video.bx)[0]; }
@@ -150,6 +154,9 @@ __attribute__((noinline)) void Rendition(uint8_t number) {
 // A call, not inlined: 16 bytes smaller.
 __attribute__((noinline)) void Execute(uint8_t final) {
   ReadCursor();
+  // ESC [ s saves the cursor; ESC [ u goes back to the saved one.
+  if (final == 's') drawing.saved = drawing.video.dx;
+  if (final == 'u') drawing.video.dx = drawing.saved;
   int16_t row = Row(), column = Column();
   uint8_t first = drawing.parameters[0];
   int16_t step = first ? first : 1;
@@ -172,11 +179,6 @@ __attribute__((noinline)) void Execute(uint8_t final) {
     row = column = 0;
   }
   if (final == 'K') Write(' ', static_cast<uint16_t>(LastColumn() - column + 1));
-  if (final == 's') drawing.saved = drawing.video.dx;
-  if (final == 'u') {
-    row = drawing.saved >> 8;
-    column = drawing.saved & 0xFF;
-  }
   if (final == 'm') {
     for (uint8_t i = 0; i <= drawing.last; ++i) Rendition(drawing.parameters[i]);
   }
@@ -198,7 +200,7 @@ bool DrawsOwnOutput() {
       LastRow() = platform::PeekByte(kBios, 0x84);
       if (LastRow() == 0) LastRow() = 24;
       ReadCursor();
-      uint16_t cursor = drawing.video.dx;
+      cursor_before = drawing.video.dx;
       drawing.video.dx = 0;
       SetCursor();
       uint16_t cell = ReadCell();
@@ -217,7 +219,7 @@ bool DrawsOwnOutput() {
         platform::DisplayOutput('[');
         platform::DisplayOutput('C');
       }
-      HoldCursor(cursor >> 8, cursor & 0xFF);
+      HoldCursor(cursor_before >> 8, cursor_before & 0xFF);
       uint16_t record = platform::PeekWord(kBios, kRecord);
       Attribute() = ((record >> 8) ^ kCheck) == (record & 0xFF) ? static_cast<uint8_t>(record) : 0x07;
     }

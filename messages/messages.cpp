@@ -54,20 +54,28 @@ constexpr uint16_t kResultPlace = PlaceOfWord("result");
 constexpr uint16_t kStringPlace = PlaceOfWord("string");
 static_assert(kResultPlace < sizeof kWordLists && kStringPlace < sizeof kWordLists,
               "the variables' names are words of STATUS's list");
+// GETKEY's variable is the end of its action word.
+constexpr uint16_t kKeyPlace = PlaceOfWord("GETKEY") + 3;
+static_assert(kKeyPlace + 3 < sizeof kWordLists && kWordLists[kKeyPlace] == 'K' && kWordLists[kKeyPlace + 1] == 'E' &&
+                  kWordLists[kKeyPlace + 2] == 'Y' && kWordLists[kKeyPlace + 3] == 0,
+              "GETKEY's action word ends with KEY");
 
 // The messages are stored packed by the compiler; only the packed form is
 // in MAVO.COM, right behind the word lists. A stretch of the word lists or
 // of the packed form that appeared before, within the same message, becomes
 // a reference of two bytes: 80h + the stretch's length in packed bytes (3 to
-// 63) + 40h for a distance of 256 or more, then the low byte of how far back
-// the stretch begins (1 to 511). A character of 80h or more is 80h (a
-// reference of no length) and the character. Every other byte is a character
-// of the text. A stretch may hold references itself; each points further
-// back, so unpacking ends.
+// 31) + 20h times the distance's high bits (0 to 3), then the low byte of
+// how far back the stretch begins (1 to 1023). A character of 80h or more is
+// 80h (a reference of no length) and the character. Every other byte is a
+// character of the text. A stretch may hold references itself; each points
+// further back, so unpacking ends.
 constexpr uint8_t kReference = 0x80;
-constexpr uint8_t kFar = 0x40;
+constexpr uint8_t kFar = 0x20;
+constexpr uint8_t kDistanceHigh = 0x60;
 constexpr uint16_t kLongestReference = kFar - 1;
-constexpr uint16_t kFarthestReference = 0x1FF;
+constexpr uint16_t kFarthestReference = 0x3FF;
+static_assert((kDistanceHigh << 3) == 0x300 && (kFarthestReference >> 8) * kFar <= kDistanceHigh,
+              "a reference's high distance bits, times 256, reach the farthest stretch");
 
 // Room for the packing's work; the word lists and the messages take far
 // less.
@@ -141,7 +149,7 @@ constexpr Texts Pack(const Texts& in) {
       }
       if (best_size > 2) {
         uint16_t distance = static_cast<uint16_t>(q - best_from);
-        out.text[q] = static_cast<char>(kReference + (distance > 0xFF ? kFar : 0) + best_size);
+        out.text[q] = static_cast<char>(kReference + (distance >> 8) * kFar + best_size);
         out.text[q + 1] = static_cast<char>(distance & 0xFF);
         q = static_cast<uint16_t>(q + 2);
         for (uint16_t k2 = 1; k2 < best_length; ++k2) where[i + k2] = kInside;
@@ -187,7 +195,7 @@ void Unpack(const char* p, const char* end) {
       c = static_cast<uint8_t>(*p++);  // a character of 80h or more
     } else if (c > kReference) {
       const char* from = p - 1 - static_cast<uint8_t>(*p);
-      if (c & kFar) from -= 0x100;
+      from -= (c & kDistanceHigh) << 3;  // 256 for each 20h
       ++p;
       Unpack(from, from + (c & kLongestReference));
       continue;
@@ -212,5 +220,6 @@ const char* const kActionWords = kStore.text;
 const char* const kStatusWords = kStore.text + sizeof kActionWordList;
 const char* const kResultVariable = kStore.text + kResultPlace;
 const char* const kStringVariable = kStore.text + kStringPlace;
+const char* const kKeyVariable = kStore.text + kKeyPlace;
 
 void PrintStoredMessage(uint8_t message) { Unpack(kMessageStarts[message], kMessageStarts[message + 1]); }

@@ -39,5 +39,7 @@ extern const char* const kStatusWords;
 // STATUS's list, which the store finds when the program is built.
 extern const char* const kResultVariable;
 extern const char* const kStringVariable;
+// GETKEY's variable when none is named: the end of GETKEY's action word.
+extern const char* const kKeyVariable;
 
 #endif  // MAVO_MESSAGES_WORDS_H

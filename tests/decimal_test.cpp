@@ -37,6 +37,43 @@ TEST(ParseDecimalTest, ReadsSignAndLeadingDigits) {
   for (const ReadCase& c : cases) EXPECT_EQ(ParseDecimal(c.text), c.value) << "'" << c.text << "'";
 }
 
+// The written magnitude against the limit, whatever value the text wraps to:
+// each text read alone after a fresh start, then all of them in one run,
+// where the note stays once a text has set it.
+TEST(ParseDecimalTest, NotesAMagnitudePastTheLimit) {
+  const struct {
+    const char* text;
+    bool past;
+  } cases[] = {
+      {"", false},
+      {"1000000000", false},
+      {"-1000000000", false},
+      {"+0001000000000", false},
+      {"999999999x9999", false},
+      {"100000000", false},
+      {"1000000001", true},
+      {"-1000000001", true},
+      {"1000000010", true},
+      {"1999999999", true},
+      // Values that wrap back below the limit: 4294967296 reads as 0,
+      // 5000000000 as 705032704, 10000000000 as 1410065408, 42949672960 as 0.
+      {"4294967296", true},
+      {"5000000000", true},
+      {"10000000000", true},
+      {"42949672960", true},
+      {"18446744073709551617", true},
+  };
+  for (const auto& c : cases) {
+    sim::Reset(sim::Config{});
+    ParseDecimal(c.text);
+    EXPECT_EQ(DecimalPastLimit, c.past) << "'" << c.text << "'";
+  }
+  sim::Reset(sim::Config{});
+  ParseDecimal("5000000000");
+  ParseDecimal("1");
+  EXPECT_TRUE(DecimalPastLimit);
+}
+
 struct WriteCase {
   int32_t value;
   const char* text;

@@ -3,6 +3,8 @@
 #include "platform/platform.h"
 
 MAVO_STATE uint16_t StatusWord;
+MAVO_STATE bool DecimalPastLimit;
+MAVO_STATE const char* DecimalEnd;
 
 namespace {
 
@@ -46,24 +48,41 @@ void Write(uint32_t value, char* destination) {
 int32_t ParseDecimal(const char* text) {
   bool negative = *text == '-';
   if (negative || *text == '+') ++text;
+  // The value wraps modulo 2^32. While it is at most a tenth of the limit,
+  // a digit more cannot wrap it, and the value is the written magnitude;
+  // above a tenth, the next digit takes the magnitude past the limit.
   uint32_t value = 0;
-  while (*text >= '0' && *text <= '9') value = value * 10 + static_cast<uint32_t>(*text++ - '0');
+  for (; *text >= '0' && *text <= '9'; ++text) {
+    if (value > kDecimalLimit / 10) DecimalPastLimit = true;
+    value = value * 10 + static_cast<uint32_t>(*text - '0');
+    if (value > kDecimalLimit) DecimalPastLimit = true;
+  }
+  DecimalEnd = text;
   return static_cast<int32_t>(negative ? 0u - value : value);
 }
 
+namespace {
+
+// The digits of the value from the destination on, the most significant
+// first, and a NUL; returns the NUL's position. Each call writes one digit
+// behind those of the value's tenth: ten calls at most.
+char* WriteDigits(uint32_t value, char* destination) {
+  char digit = static_cast<char>('0' + value % 10);
+  if (value >= 10) destination = WriteDigits(value / 10, destination);
+  destination[0] = digit;
+  destination[1] = 0;
+  return destination + 1;
+}
+
+}  // namespace
+
 char* FormatDecimal(int32_t value, char* destination) {
-  if (value < 0) *destination++ = '-';
-  uint32_t rest = Magnitude(value);
-  // The last digit's place first, then the digits from there backwards.
-  char* end = destination;
-  for (uint32_t left = rest; left >= 10; left /= 10) ++end;
-  end[1] = 0;
-  for (char* p = end;; --p) {
-    *p = static_cast<char>('0' + rest % 10);
-    rest /= 10;
-    if (p == destination) break;
+  uint32_t magnitude = static_cast<uint32_t>(value);
+  if (value < 0) {
+    *destination++ = '-';
+    magnitude = 0u - magnitude;
   }
-  return end + 1;
+  return WriteDigits(magnitude, destination);
 }
 
 void CalculateDecimal(char* destination, const char* source, uint8_t operation) {

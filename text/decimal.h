@@ -10,6 +10,14 @@
 // store date and time components and the expanded-memory status.
 extern uint16_t StatusWord;
 
+// Reads an optional sign and the digits behind it, wrapping modulo 2^32.
+// A text whose written magnitude (its digits, the sign aside) is more than
+// kDecimalLimit, or does not fit 32 bits, also sets DecimalPastLimit, which
+// stays set for the rest of the run: CALC refuses such operands.
+enum : uint32_t { kDecimalLimit = 1000000000 };
+extern bool DecimalPastLimit;
+// Where the last reading stopped: the first byte that is not a digit.
+extern const char* DecimalEnd;
 int32_t ParseDecimal(const char* text);
 // Writes the value (1 to 11 characters and a NUL); returns the NUL's position.
 char* FormatDecimal(int32_t value, char* destination);
