@@ -45,7 +45,7 @@ from workbench.symbols import read_symbols  # noqa: E402
 BEFORE_THE_SHRINK = {
     'dos_call',
     'dos_call_bx',
-    '_ZN8platform13EnterResidentEPvPKvt',
+    'enter_resident',
     '_Z12RemoveFeederv',
     '_ZN8platform10FarAddressEPKv',
     '_ZN8platform18GetInterruptVectorEh',

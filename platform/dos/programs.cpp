@@ -348,16 +348,28 @@ static_assert(kResidentTransferArea + 44 <= dos::kPrefixCommandTail, "the transf
 // program's; only then does DOS shrink the block to the prefix and the
 // resident part, so nothing in the freed paragraphs (the main stack, the
 // draft) is read after they are given back. A refused shrink changes
-// nothing else: the run goes on the same way in the full block. Entered
-// with the resident copy's address in EAX, the draft's in EDX and the size
-// in ECX (regparm(3), see platform.h).
+// nothing else: the run goes on the same way in the full block.
+// EnterResident loads the copy's registers itself, each with a 16-bit move
+// (its single caller gives addresses and a size known when the program is
+// built), and jumps on into the resident part's enter_resident with the
+// resident copy's address in DI, the draft's in SI and the size in CX.
+namespace platform {
+
+MAVO_RESIDENT void EnterResident(void* resident, const void* draft, uint16_t size) {
+  asm volatile("movw %w0, %%di\n\tmovw %w1, %%si\n\tmovw %w2, %%cx\n\tjmp enter_resident"
+               :
+               : "ri"(resident), "ri"(draft), "ri"(size)
+               : "memory", "ecx", "esi", "edi");
+  __builtin_unreachable();
+}
+
+}  // namespace platform
+
 asm(R"(
     .section .resident.text.enter, "ax"
     .code16
-    .globl _ZN8platform13EnterResidentEPvPKvt
-_ZN8platform13EnterResidentEPvPKvt:
-    movw %ax, %di
-    movw %dx, %si
+    .globl enter_resident
+enter_resident:
     rep movsb
     movl $_resident_stack_top, %esp
     movw $0x53, %dx                 # kResidentTransferArea

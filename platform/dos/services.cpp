@@ -22,8 +22,6 @@
 #include "platform/platform.h"
 #include "platform/structures.h"
 
-extern "C" char _program_end[];
-
 namespace platform {
 
 namespace {
@@ -37,8 +35,8 @@ inline uint16_t CodeSegment() {
 }
 
 // int 21h with the function's AX (kAx) set in the statement itself, AX
-// out, and DX in where the function takes it (a byte or a near address);
-// ECX and EDX may come back changed. True when DOS cleared the carry flag.
+// out; ECX and EDX may come back changed. True when DOS cleared the carry
+// flag.
 template <uint16_t kAx>
 inline bool Int21(uint16_t& ax) {
   bool carry;
@@ -46,15 +44,7 @@ inline bool Int21(uint16_t& ax) {
   return !carry;
 }
 
-template <uint16_t kAx>
-inline bool Int21(uint16_t& ax, uint16_t dx) {
-  bool carry;
-  asm volatile("movw %3, %%ax\n\tcallw dos_call" : "=&a"(ax), "=@ccc"(carry), "+d"(dx) : "i"(kAx) : "memory", "ecx");
-  return !carry;
-}
-
-// The same for the functions that take AX (and DX) and give back nothing but
-// AX, and for those that give back nothing.
+// The same for the functions that take AX and give back nothing but AX.
 template <uint16_t kAx>
 __attribute__((always_inline)) inline uint16_t Int21Result() {
   uint16_t ax;
@@ -62,10 +52,30 @@ __attribute__((always_inline)) inline uint16_t Int21Result() {
   return ax;
 }
 
-template <uint16_t kAx>
-__attribute__((always_inline)) inline void Int21Send(uint16_t dx) {
+// The values a function takes in its registers are loaded by the statement
+// itself, from an operand written "ri": a constant (a number, an address in
+// the program's data) by a 16-bit move with the value in the instruction
+// (three bytes), a value in another register by a 16-bit move from its
+// lower half (two). The compiler, which counts its code as 32-bit, would
+// load all of the register, a constant with a six-byte move or a five-byte
+// push and pop. The registers the statement loads are its clobbers, so no
+// input is kept in one of them and every input is read before any is
+// written; AX, the output, is written last.
+//
+// For the functions that take DX (a near address or a word) or DL (a byte)
+// and give back nothing.
+template <uint16_t kAx, typename T>
+__attribute__((always_inline)) inline void Int21Send(T dx) {
   uint16_t ax;
-  Int21<kAx>(ax, dx);
+  asm volatile("movw %w1, %%dx\n\tmovw %2, %%ax\n\tcallw dos_call"
+               : "=a"(ax) : "ri"(dx), "i"(kAx) : "memory", "cc", "ecx", "edx");
+}
+
+template <uint16_t kAx>
+__attribute__((always_inline)) inline void Int21SendByte(uint8_t dl) {
+  uint16_t ax;
+  asm volatile("movb %b1, %%dl\n\tmovw %2, %%ax\n\tcallw dos_call"
+               : "=a"(ax) : "qi"(dl), "i"(kAx) : "memory", "cc", "ecx", "edx");
 }
 
 // int 21h for the functions that return a far pointer in ES:BX (35h, 52h);
@@ -185,23 +195,36 @@ uint16_t ProgramSegment() { return CodeSegment(); }
 
 char* CommandTailArea() { return reinterpret_cast<char*>(dos::kPrefixCommandTail); }
 
-uint16_t ProgramParagraphs() { return static_cast<uint16_t>((reinterpret_cast<uintptr_t>(_program_end) + 15) >> 4); }
+// The linker's figure, loaded by a 16-bit move: the compiler would load the
+// whole address (six bytes) and then cut it to 16 bits.
+uint16_t ProgramParagraphs() {
+  uint16_t paragraphs;
+  asm("movw $_program_paragraphs, %0" : "=r"(paragraphs));
+  return paragraphs;
+}
 
 MAVO_RESIDENT FarPointer FarAddress(const void* object) { return FarPointer{Near(object), CodeSegment()}; }
 
-void DisplayOutput(char character) { Int21Send<0x0200>(static_cast<uint8_t>(character)); }
+// The byte goes in DX as the compiler loads it: loaded in the statement
+// (Int21SendByte), MAVO.COM was 12 bytes smaller, but the console output's
+// path for each byte one instruction longer (a load scheduled in front of a
+// branch), which BOX runs a hundred times a call.
+void DisplayOutput(char character) {
+  uint16_t ax, dx = static_cast<uint8_t>(character);
+  asm volatile("movw $0x0200, %%ax\n\tcallw dos_call" : "=&a"(ax), "+d"(dx) : : "memory", "cc", "ecx");
+}
 
 uint8_t CharacterInput() { return static_cast<uint8_t>(Int21Result<0x0800>()); }
 
-void BufferedKeyboardInput(uint8_t* buffer) { Int21Send<0x0A00>(Near(buffer)); }
+void BufferedKeyboardInput(uint8_t* buffer) { Int21Send<0x0A00>(buffer); }
 
 bool InputStatus() { return (Int21Result<0x0B00>() & 0xFF) != 0; }
 
-void SelectDisk(uint8_t drive) { Int21Send<0x0E00>(drive); }
+void SelectDisk(uint8_t drive) { Int21SendByte<0x0E00>(drive); }
 
 uint8_t GetCurrentDisk() { return static_cast<uint8_t>(Int21Result<0x1900>()); }
 
-void SetDiskTransferAddress(void* area) { Int21Send<0x1A00>(Near(area)); }
+void SetDiskTransferAddress(void* area) { Int21Send<0x1A00>(area); }
 
 MAVO_RESIDENT void SetInterruptVector(uint8_t number, FarPointer handler) {
   uint16_t ax = static_cast<uint16_t>(0x2500 | number);
@@ -332,9 +355,9 @@ bool ResizeMemory(uint16_t segment, uint16_t paragraphs) {
 }
 
 uint16_t ReadHandle(uint16_t handle, void* buffer, uint16_t count) {
-  uint16_t ax, dx = Near(buffer);
-  asm volatile("movw $0x3F00, %%ax\n\tcallw dos_call\n\tjnc 1f\n\txorw %%ax, %%ax\n1:"
-               : "=&a"(ax), "+c"(count), "+d"(dx) : "b"(handle) : "memory", "cc");
+  uint16_t ax;
+  asm volatile("movw %w2, %%dx\n\tmovw %w3, %%cx\n\tmovw $0x3F00, %%ax\n\tcallw dos_call\n\tjnc 1f\n\txorw %%ax, %%ax\n1:"
+               : "=a"(ax) : "b"(handle), "ri"(buffer), "ri"(count) : "memory", "cc", "ecx", "edx");
   return ax;
 }
 
@@ -356,9 +379,10 @@ MAVO_RESIDENT void Terminate(uint8_t return_code) {
 }
 
 bool FindFirstFile(const char* pattern, uint16_t attributes) {
-  uint16_t ax, dx = Near(pattern);
+  uint16_t ax;
   bool carry;
-  asm volatile("movw $0x4E00, %%ax\n\tcallw dos_call" : "=&a"(ax), "=@ccc"(carry), "+c"(attributes), "+d"(dx) : : "memory");
+  asm volatile("movw %w2, %%dx\n\tmovw %w3, %%cx\n\tmovw $0x4E00, %%ax\n\tcallw dos_call"
+               : "=a"(ax), "=@ccc"(carry) : "ri"(pattern), "ri"(attributes) : "memory", "ecx", "edx");
   return !carry;
 }
 
