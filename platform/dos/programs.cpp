@@ -41,13 +41,16 @@ namespace platform {
 
 MAVO_RESIDENT bool ExecuteProgram(const char* path, const void* parameter_block) {
   // The carry flag that DOS returns is the result: nothing after the call
-  // changes it.
+  // changes it. Every register is kept on the stack, so the statement loads
+  // BX itself: the block's address known when the program is built is a
+  // 16-bit move.
   bool carry;
   asm volatile(
       "pushal\n\t"
       "pushw %%ds\n\t"
       "pushw %%es\n\t"
       "movl %%esp, %%cs:exec_saved_esp\n\t"
+      "movw %w2, %%bx\n\t"
       "movw $0x4B00, %%ax\n\t"
       "int $0x21\n\t"
       // Stack and data segment back before interrupts come on again.
@@ -61,8 +64,7 @@ MAVO_RESIDENT bool ExecuteProgram(const char* path, const void* parameter_block)
       "cld\n\t"
       "popal\n\t"
       : "=@ccc"(carry)
-      : "d"(static_cast<uint16_t>(reinterpret_cast<uintptr_t>(path))),
-        "b"(static_cast<uint16_t>(reinterpret_cast<uintptr_t>(parameter_block)))
+      : "d"(static_cast<uint16_t>(reinterpret_cast<uintptr_t>(path))), "ri"(parameter_block)
       : "memory");
   return !carry;
 }

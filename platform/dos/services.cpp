@@ -28,6 +28,15 @@ namespace {
 
 inline uint16_t Near(const void* p) { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p)); }
 
+// The same for an address that may be known when the program is built: a
+// 16-bit move of the address into the register (three bytes), where the
+// compiler would load the whole address (six) and use its lower half.
+inline uint16_t NearOffset(const void* p) {
+  uint16_t offset;
+  asm("movw %w1, %0" : "=r"(offset) : "ri"(p));
+  return offset;
+}
+
 inline uint16_t CodeSegment() {
   uint16_t cs;
   asm("movw %%cs, %0" : "=r"(cs));
@@ -78,16 +87,23 @@ __attribute__((always_inline)) inline void Int21SendByte(uint8_t dl) {
                : "=a"(ax) : "qi"(dl), "i"(kAx) : "memory", "cc", "ecx", "edx");
 }
 
-// int 21h for the functions that return a far pointer in ES:BX (35h, 52h);
-// ES is kept around the call. Inlined into each function, so that a
-// resident one keeps its code in the resident part.
-__attribute__((always_inline)) inline FarPointer Int21FarPointer(uint16_t ax) {
-  uint16_t offset, segment;
-  asm volatile("pushw %%es\n\tcallw dos_call_bx\n\tmovw %%es, %w1\n\tpopw %%es"
-               : "+a"(ax), "=c"(segment), "=b"(offset)
-               :
-               : "memory", "cc", "edx");
-  return FarPointer{offset, segment};
+// int 21h for the functions that return a far pointer in ES:BX (35h, 52h),
+// AH set in the statement and AL as given: ES and BX, pushed as two words,
+// are popped as the far pointer's four bytes into EAX; BX and ES are kept
+// around the call. Inlined into each function, so that a resident one
+// keeps its code in the resident part.
+template <uint8_t kAh>
+__attribute__((always_inline)) inline FarPointer Int21FarPointer(uint8_t al) {
+  uint32_t packed;
+  asm volatile(
+      "pushw %%es\n\tpushw %%bx\n\tmovb %2, %%ah\n\tcallw dos_call_bx\n\t"
+      "pushw %%es\n\tpushw %%bx\n\tpopl %0\n\tpopw %%bx\n\tpopw %%es"
+      : "=a"(packed)
+      : "a"(al), "i"(kAh)
+      : "memory", "cc", "ecx", "edx");
+  FarPointer pointer;
+  __builtin_memcpy(&pointer, &packed, sizeof pointer);
+  return pointer;
 }
 
 }  // namespace
@@ -203,7 +219,7 @@ uint16_t ProgramParagraphs() {
   return paragraphs;
 }
 
-MAVO_RESIDENT FarPointer FarAddress(const void* object) { return FarPointer{Near(object), CodeSegment()}; }
+MAVO_RESIDENT FarPointer FarAddress(const void* object) { return FarPointer{NearOffset(object), CodeSegment()}; }
 
 // The byte goes in DX as the compiler loads it: loaded in the statement
 // (Int21SendByte), MAVO.COM was 12 bytes smaller, but the console output's
@@ -235,7 +251,7 @@ MAVO_RESIDENT void SetInterruptVector(uint8_t number, FarPointer handler) {
 }
 
 MAVO_RESIDENT FarPointer GetInterruptVector(uint8_t number) {
-  return Int21FarPointer(static_cast<uint16_t>(0x3500 | number));
+  return Int21FarPointer<0x35>(number);
 }
 
 // DOS fails the call only for a handle that is not open: nothing reaches a
@@ -391,7 +407,7 @@ bool FindNextFile() {
   return Int21<0x4F00>(ax);
 }
 
-FarPointer GetListOfLists() { return Int21FarPointer(0x5200); }
+FarPointer GetListOfLists() { return Int21FarPointer<0x52>(0); }
 
 uint8_t EmsGetStatus() {
   uint16_t ax;
