@@ -20,7 +20,9 @@
 // the prefix is the first segment past the block. Too little, and the
 // program says how much it needs, in KB, and ends with exit code 1 before
 // the stack moves and the data is cleared, so nothing past the block is
-// written. The need's two digits are worked out by the linker.
+// written. The need's two digits are worked out by the linker. The two
+// messages come first in the entry's section, so that the entry code ends
+// where MavoEntry begins and goes on into it without a jump.
 #include "platform/platform.h"
 
 extern "C" [[noreturn]] MAVO_ASM_INTERFACE void MavoEntry() { RunProgramMain(); }
@@ -33,8 +35,14 @@ asm(R"(
     .arch i386
     .section .entry, "ax"
     .code16
+cpu_message:
+    .ascii "MAVO needs an 80386 or later processor.\n\r$"
+memory_message:
+    .ascii "MAVO needs "
+    .word _program_kb_digits
+    .ascii " KB of free memory.\r\n$"
     .arch i8086,nojumps
-    .globl _start, cpu_checked
+    .globl _start, cpu_checked, entry_end
 _start:
     pushfw
     popw %bx
@@ -77,14 +85,9 @@ cpu_checked:
     movw $_bss_size, %cx
     xorb %al, %al
     rep stosb
-    # MavoEntry never returns: a jump does.
-    jmp MavoEntry
-cpu_message:
-    .ascii "MAVO needs an 80386 or later processor.\n\r$"
-memory_message:
-    .ascii "MAVO needs "
-    .word _program_kb_digits
-    .ascii " KB of free memory.\r\n$"
+    # MavoEntry, which never returns, follows right behind: the linker
+    # script places it there and fails the link when it does not.
+entry_end:
     .code16
     .text
 )");

@@ -69,6 +69,10 @@ MAVO_RESIDENT bool ExecuteProgram(const char* path, const void* parameter_block)
   return !carry;
 }
 
+MAVO_RESIDENT void PutFeederIn() {
+  asm volatile("callw put_feeder_in" : : : "memory", "cc", "eax", "ecx", "edx", "esi");
+}
+
 MAVO_RESIDENT FarPointer FeederEntryAddress() {
   return FarAddress(reinterpret_cast<const void*>(&feeder_entry));
 }
@@ -183,10 +187,9 @@ feeder_out:
 
 # Puts the entries into their vectors with DOS (function 25h, DS = CS as
 # the compiled code has it): the Ctrl-C and critical-error entries, then
-# DOS's, the keyboard's last. Called by the compiled code.
-    .globl _ZN8platform11PutFeederInEv
-_ZN8platform11PutFeederInEv:
-    pushl %esi
+# DOS's, the keyboard's last. Called by PutFeederIn, whose statement names
+# the registers it changes.
+put_feeder_in:
     movw $hook_table, %si
 1:  lodsw
     xchgw %ax, %dx
@@ -194,7 +197,6 @@ _ZN8platform11PutFeederInEv:
     callw dos_call
     cmpw $hook_table_end, %si
     jb 1b
-    popl %esi
     retw
 hook_table:
     .word break_entry, 0x2523, critical_entry, 0x2524, dos_entry, 0x2521, feeder_entry, 0x2516

@@ -328,9 +328,11 @@ Time GetTime() {
   return time;
 }
 
+// DOS reads the drive from DL alone: the byte goes in as it is, and DX
+// comes out.
 DiskFree GetDiskFreeSpace(uint8_t drive) {
-  uint16_t ax, bx, cx, dx = drive;
-  asm volatile("movw $0x3600, %%ax\n\tcallw dos_call_bx" : "=&a"(ax), "=b"(bx), "=c"(cx), "+d"(dx) : : "memory", "cc");
+  uint16_t ax, bx, cx, dx;
+  asm volatile("movw $0x3600, %%ax\n\tcallw dos_call_bx" : "=&a"(ax), "=b"(bx), "=c"(cx), "=d"(dx) : "d"(drive) : "memory", "cc");
   return DiskFree{ax, bx, cx, dx};
 }
 
