@@ -49,6 +49,7 @@ BEFORE_THE_SHRINK = {
     '_Z12RemoveFeederv',
     '_ZN8platform10FarAddressEPKv',
     '_ZN8platform18GetInterruptVectorEh',
+    'get_vector',
     '_ZN8platform18SetInterruptVectorEhNS_10FarPointerE',
     '_ZN8platform9TerminateEh',
     '_ZN8platform18FeederEntryAddressEv',

@@ -87,25 +87,6 @@ __attribute__((always_inline)) inline void Int21SendByte(uint8_t dl) {
                : "=a"(ax) : "qi"(dl), "i"(kAx) : "memory", "cc", "ecx", "edx");
 }
 
-// int 21h for the functions that return a far pointer in ES:BX (35h, 52h),
-// AH set in the statement and AL as given: ES and BX, pushed as two words,
-// are popped as the far pointer's four bytes into EAX; BX and ES are kept
-// around the call. Inlined into each function, so that a resident one
-// keeps its code in the resident part.
-template <uint8_t kAh>
-__attribute__((always_inline)) inline FarPointer Int21FarPointer(uint8_t al) {
-  uint32_t packed;
-  asm volatile(
-      "pushw %%es\n\tpushw %%bx\n\tmovb %2, %%ah\n\tcallw dos_call_bx\n\t"
-      "pushw %%es\n\tpushw %%bx\n\tpopl %0\n\tpopw %%bx\n\tpopw %%es"
-      : "=a"(packed)
-      : "a"(al), "i"(kAh)
-      : "memory", "cc", "ecx", "edx");
-  FarPointer pointer;
-  __builtin_memcpy(&pointer, &packed, sizeof pointer);
-  return pointer;
-}
-
 }  // namespace
 
 // The two ways into DOS. The carry flag and every register DOS returns come
@@ -250,8 +231,48 @@ MAVO_RESIDENT void SetInterruptVector(uint8_t number, FarPointer handler) {
                : "memory", "cc", "ecx");
 }
 
+// int 21h for the functions that return a far pointer in ES:BX (35h, 52h),
+// once in the resident part for every caller: get_vector sets AH to 35h,
+// the number coming in AL (where the compiler loads a byte with a two-byte
+// move); get_far_pointer takes AX as it is. ES and BX, pushed as two words,
+// are popped as the far pointer's four bytes into EAX; BX and ES are kept
+// around the call. ECX and EDX may come back changed, every other register
+// is kept.
+asm(R"(
+    .section .resident.text.get_vector, "ax"
+    .code16
+    .globl get_vector, get_far_pointer
+get_vector:
+    movb $0x35, %ah
+get_far_pointer:
+    pushw %es
+    pushw %bx
+    callw dos_call_bx
+    pushw %es
+    pushw %bx
+    popl %eax
+    popw %bx
+    popw %es
+    retw
+    .code16
+    .text
+)");
+
+namespace {
+
+// The far pointer that EAX holds, offset in the lower half.
+inline FarPointer Unpacked(uint32_t packed) {
+  FarPointer pointer;
+  __builtin_memcpy(&pointer, &packed, sizeof pointer);
+  return pointer;
+}
+
+}  // namespace
+
 MAVO_RESIDENT FarPointer GetInterruptVector(uint8_t number) {
-  return Int21FarPointer<0x35>(number);
+  uint32_t packed;
+  asm volatile("callw get_vector" : "=a"(packed) : "a"(number) : "memory", "cc", "ecx", "edx");
+  return Unpacked(packed);
 }
 
 // DOS fails the call only for a handle that is not open: nothing reaches a
@@ -313,15 +334,17 @@ Date GetDate() {
 
 Time GetTime() {
   // DOS gives the hour in CH, the minute in CL, the second in DH and the
-  // hundredths in DL: each pair swapped, the two words are the Time.
+  // hundredths in DL: each pair swapped, the two words pushed are the
+  // Time's four bytes, popped into EDX.
   uint16_t ax;
   uint32_t packed;
   asm volatile(
       "movw $0x2C00, %%ax\n\tcallw dos_call\n\t"
       "xchgb %%ch, %%cl\n\t"
       "xchgb %%dh, %%dl\n\t"
-      "shll $16, %%edx\n\t"
-      "movw %%cx, %%dx"
+      "pushw %%dx\n\t"
+      "pushw %%cx\n\t"
+      "popl %%edx"
       : "=&a"(ax), "=d"(packed) : : "ecx", "memory", "cc");
   Time time;
   __builtin_memcpy(&time, &packed, sizeof time);
@@ -409,7 +432,11 @@ bool FindNextFile() {
   return Int21<0x4F00>(ax);
 }
 
-FarPointer GetListOfLists() { return Int21FarPointer<0x52>(0); }
+FarPointer GetListOfLists() {
+  uint32_t packed;
+  asm volatile("movw $0x5200, %%ax\n\tcallw get_far_pointer" : "=a"(packed) : : "memory", "cc", "ecx", "edx");
+  return Unpacked(packed);
+}
 
 uint8_t EmsGetStatus() {
   uint16_t ax;
