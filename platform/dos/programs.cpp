@@ -49,7 +49,7 @@ MAVO_RESIDENT bool ExecuteProgram(const char* path, const void* parameter_block)
       "pushal\n\t"
       "pushw %%ds\n\t"
       "pushw %%es\n\t"
-      "movl %%esp, %%cs:exec_saved_esp\n\t"
+      "movl %%esp, exec_saved_esp\n\t"
       "movw %w2, %%bx\n\t"
       "movw $0x4B00, %%ax\n\t"
       "int $0x21\n\t"
@@ -99,7 +99,8 @@ MAVO_RESIDENT FarPointer CriticalErrorEntryAddress() {
 // bring it (interrupts off, every other flag the caller's): functions other
 // than 00h, 01h, 10h and 11h go there before any other register changes.
 // For the four, the caller's registers are saved on its own stack and the
-// code runs on the feeder's stack with DS = ES = SS = CS. Once every
+// code runs on the feeder's stack with DS = ES = SS = CS (DS first, so that
+// the caller's stack pointer is kept and read back through it). Once every
 // register is the caller's again, AX takes the key code; a read returns
 // through iret with the caller's flags, a check returns the entry flags
 // with interrupts enabled (after the last read of feeder_result) and its
@@ -121,17 +122,17 @@ feeder_entry:
     pushw %es
     pushw %fs
     pushw %gs
-    movl %esp, %cs:feeder_saved_stack
-    movw %ss, %cs:feeder_saved_stack+4
     movw %cs, %bx
     movw %bx, %ds
+    movl %esp, feeder_saved_stack
+    movw %ss, feeder_saved_stack+4
     movw %bx, %es
     movw %bx, %ss
     movl $feeder_stack+104, %esp
     cld
     movb %ah, %al
     callw FeederAnswer
-    lssl %cs:feeder_saved_stack, %esp
+    lssl feeder_saved_stack, %esp
     movl %eax, feeder_result
     popw %gs
     popw %fs
