@@ -51,8 +51,7 @@
 // (and EDX). The build gives all code that convention (-mregparm=3); these
 // declarations state it themselves, so that the assembly's view of them
 // holds whatever the flags. Their names are the assembly's too: it calls
-// FeederAnswer and ResidentRun by their C names and defines EnterResident
-// under its C++ name, so a change of name, namespace or parameters fails
+// FeederAnswer and ResidentRun by their C names, so a change of name fails
 // to link.
 #ifdef MAVO_HOST
 #define MAVO_ASM_INTERFACE
@@ -197,7 +196,7 @@ FarPointer GetListOfLists();                    // 52h
 // resident part (4Ah), and goes on in ResidentRun: nothing of what is given
 // back is read after. If DOS refuses to shrink the block, the run goes on
 // all the same, in the full block. Never returns.
-[[noreturn]] MAVO_ASM_INTERFACE void EnterResident(void* resident, const void* draft, uint16_t size);
+[[noreturn]] void EnterResident(void* resident, const void* draft, uint16_t size);
 
 // 4400h: the device information word of the handle (bit 7 a device, and
 // for a device bit 0 the console's input, bit 1 the console's output); 0,

@@ -12,6 +12,13 @@ shifts by an immediate count, ENTER, LEAVE, INS, OUTS, BOUND), and no
 opcode-group member that the 8086 lacks. A jump or call from there must stay
 inside that code or lead to cpu_checked, where the 386 code begins.
 
+The check itself is then run, instruction by instruction, on a model of
+FLAGS as each processor keeps it (bits 12 to 15 always set on an 8086 and
+80186, always clear on an 80286 in real mode, bit 15 always clear on a 386)
+and from several flags DOS may start the program with: only the 386 may
+reach cpu_checked, the others the refusal's int 21h, and each with the
+flags it started with and its stack as it found it.
+
 Usage: check_entry_8086.py MAVO.ELF MAVO.COM [--ndisasm PATH] [--nm PATH]
 """
 
@@ -85,6 +92,94 @@ def problem(address, raw, text, start, end):
     return None
 
 
+# What POPF leaves in FLAGS on each processor (bit 1 always set).
+MODELS = {
+    '8086': lambda value: (value | 0xF002) & 0xFFD7,
+    '80286': lambda value: (value | 0x0002) & 0x0FD7,
+    '80386': lambda value: (value | 0x0002) & 0x7FD7,
+}
+STARTING_FLAGS = (0x0002, 0x0202, 0x0746, 0x3202, 0x7282)
+REGISTERS16 = ('ax', 'bx', 'cx', 'dx', 'sp', 'bp', 'si', 'di')
+CONDITIONS = {
+    'jz': lambda f: f['z'], 'je': lambda f: f['z'], 'jnz': lambda f: not f['z'], 'jne': lambda f: not f['z'],
+    'jg': lambda f: not f['z'] and f['s'] == f['o'], 'jng': lambda f: f['z'] or f['s'] != f['o'],
+    'jle': lambda f: f['z'] or f['s'] != f['o'], 'jnle': lambda f: not f['z'] and f['s'] == f['o'],
+    'js': lambda f: f['s'], 'jns': lambda f: not f['s'], 'jc': lambda f: f['c'], 'jnc': lambda f: not f['c'],
+}
+
+
+def run_check(lines, end, model, flags):
+    """Runs the disassembled check: 'accepted' at cpu_checked, 'refused' at
+    its int 21h, with whether the flags and the stack are as they were."""
+    code = {address: text for address, _, text in lines}
+    order = [address for address, _, _ in lines]
+    regs = dict.fromkeys(REGISTERS16, 0)
+    stack = []
+    state = {'z': False, 's': False, 'o': False, 'c': False}
+    flags = MODELS[model](flags)
+    started = flags
+
+    def get(name):
+        if name in regs:
+            return regs[name]
+        if name in ('ah', 'al'):
+            return regs['ax'] >> 8 if name == 'ah' else regs['ax'] & 0xFF
+        return int(name, 16)
+
+    def put8(name, value):
+        if name == 'ah':
+            regs['ax'] = (regs['ax'] & 0x00FF) | (value << 8)
+        else:
+            regs['ax'] = (regs['ax'] & 0xFF00) | value
+
+    def logic(value):
+        state.update(z=value == 0, s=bool(value & 0x80), o=False, c=False)
+
+    at = order[1] if order[0] == 0x100 else order[0]
+    for _ in range(200):
+        if at == end:
+            return 'accepted', flags == started and not stack
+        text = code.get(at)
+        if text is None:
+            return 'left the checked code at %04Xh' % at, False
+        nxt = order[order.index(at) + 1] if order.index(at) + 1 < len(order) else end
+        op, _, rest = text.partition(' ')
+        args = [a.strip() for a in rest.split(',')] if rest else []
+        if op == 'pushf':
+            stack.append(flags)
+        elif op == 'popf':
+            flags = MODELS[model](stack.pop())
+        elif op == 'push':
+            stack.append(get(args[0]))
+        elif op == 'pop':
+            regs[args[0]] = stack.pop()
+        elif op == 'mov' and args[0] in regs:
+            regs[args[0]] = get(args[1])
+        elif op == 'mov' and args[0] in ('ah', 'al'):
+            put8(args[0], get(args[1]))
+        elif op in ('and', 'or', 'test', 'cmp') and args[0] in ('ah', 'al'):
+            a, b = get(args[0]), get(args[1])
+            if op == 'cmp':
+                r = (a - b) & 0xFF
+                state.update(z=r == 0, s=bool(r & 0x80), c=a < b,
+                             o=bool(((a ^ b) & (a ^ r)) & 0x80))
+            else:
+                r = a & b if op in ('and', 'test') else a | b
+                logic(r)
+                if op != 'test':
+                    put8(args[0], r)
+        elif op in CONDITIONS or op == 'jmp':
+            target = int(args[0].split()[-1], 16)
+            if op == 'jmp' or CONDITIONS[op](state):
+                nxt = target
+        elif op == 'int':
+            return 'refused', flags == started and not stack
+        else:
+            return 'an instruction the model does not know: %s' % text, False
+        at = nxt
+    return 'no end', False
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument('elf')
@@ -143,13 +238,21 @@ def main():
             failures.append('DX points at %r, not at the line %r and its "$"'
                             % (image[at:at + len(message) + 1], message))
 
+    for model in MODELS:
+        for flags in STARTING_FLAGS:
+            outcome, kept = run_check(lines, end, model, flags)
+            wanted = 'accepted' if model == '80386' else 'refused'
+            if outcome != wanted or not kept:
+                failures.append('an %s started with flags %04Xh: %s, %s' % (
+                    model, flags, outcome, 'flags and stack as they were' if kept else 'flags or stack changed'))
+
     if failures:
         print('FAIL: the entry code up to the processor check:')
         for line in failures:
             print('  ' + line)
         return 1
-    print('ok: %d instructions from _start to cpu_checked (%04Xh-%04Xh) are 8086 code'
-          % (len(lines), start, end))
+    print('ok: %d instructions from _start to cpu_checked (%04Xh-%04Xh) are 8086 code, and only the model '
+          'of a 386 goes on past them' % (len(lines), start, end))
     return 0
 
 

@@ -45,10 +45,11 @@ from workbench.symbols import read_symbols  # noqa: E402
 BEFORE_THE_SHRINK = {
     'dos_call',
     'dos_call_bx',
-    '_ZN8platform13EnterResidentEPvPKvt',
+    'enter_resident',
     '_Z12RemoveFeederv',
     '_ZN8platform10FarAddressEPKv',
     '_ZN8platform18GetInterruptVectorEh',
+    'get_vector',
     '_ZN8platform18SetInterruptVectorEhNS_10FarPointerE',
     '_ZN8platform9TerminateEh',
     '_ZN8platform18FeederEntryAddressEv',

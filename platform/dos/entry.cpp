@@ -6,9 +6,10 @@
 // The compiled code is 386 code. So the entry first tells an 8086, 80186 or
 // 80286 from a 386 with instructions that every one of them executes: on an
 // 8086 or 80186 bits 12 to 15 of FLAGS always read as set, on an 80286 in
-// real mode they always read as clear, and on a 386 they can be cleared and
-// set. The flags DOS started the program with are back before the program
-// goes on. An older processor gets one line and exit code 1, and nothing
+// real mode they always read as clear, and on a 386 bit 15 always reads as
+// clear and bits 12 to 14 can be set. So with bits 12 to 14 set, only a 386
+// reads back bits 12 to 15 as a positive nonzero nibble. The flags DOS
+// started the program with are back before the program goes on. An older processor gets one line and exit code 1, and nothing
 // else happens. The jump at 100h (the resident part comes first) and
 // everything from _start up to cpu_checked is 8086 code, which the build's
 // tests check.
@@ -20,7 +21,9 @@
 // the prefix is the first segment past the block. Too little, and the
 // program says how much it needs, in KB, and ends with exit code 1 before
 // the stack moves and the data is cleared, so nothing past the block is
-// written. The need's two digits are worked out by the linker.
+// written. The need's two digits are worked out by the linker. The two
+// messages come first in the entry's section, so that the entry code ends
+// where MavoEntry begins and goes on into it without a jump.
 #include "platform/platform.h"
 
 extern "C" [[noreturn]] MAVO_ASM_INTERFACE void MavoEntry() { RunProgramMain(); }
@@ -33,31 +36,27 @@ asm(R"(
     .arch i386
     .section .entry, "ax"
     .code16
+cpu_message:
+    .ascii "MAVO needs an 80386 or later processor.\n\r$"
+memory_message:
+    .ascii "MAVO needs "
+    .word _program_kb_digits
+    .ascii " KB of free memory.\r\n$"
     .arch i8086,nojumps
-    .globl _start, cpu_checked
+    .globl _start, cpu_checked, entry_end
 _start:
     pushfw
-    popw %bx
-    movw %bx, %ax
-    andb $0x0F, %ah
+    pushfw
+    popw %ax
+    orb $0x70, %ah
     pushw %ax
     popfw
     pushfw
     popw %ax
+    popfw
     andb $0xF0, %ah
-    cmpb $0xF0, %ah
-    je 1f
-    movw %bx, %ax
-    orb $0xF0, %ah
-    pushw %ax
-    popfw
-    pushfw
-    popw %ax
-    pushw %bx
-    popfw
-    testb $0xF0, %ah
-    jnz cpu_checked
-1:  movw $cpu_message, %dx
+    jg cpu_checked
+    movw $cpu_message, %dx
 refuse:
     movb $0x09, %ah
     int $0x21
@@ -79,14 +78,9 @@ cpu_checked:
     movw $_bss_dwords, %cx
     xorl %eax, %eax
     rep stosl
-    # MavoEntry never returns: a jump does.
-    jmp MavoEntry
-cpu_message:
-    .ascii "MAVO needs an 80386 or later processor.\n\r$"
-memory_message:
-    .ascii "MAVO needs "
-    .word _program_kb_digits
-    .ascii " KB of free memory.\r\n$"
+    # MavoEntry, which never returns, follows right behind: the linker
+    # script places it there and fails the link when it does not.
+entry_end:
     .code16
     .text
 )");

@@ -20,8 +20,11 @@ SECTIONS
   _resident_code_end = .;
   .text : {
     KEEP(*(.entry))
+    /* The entry code goes on into MavoEntry without a jump. */
+    *(.text.MavoEntry)
     *(.text .text.*)
   }
+  ASSERT(MavoEntry == entry_end, "MavoEntry does not follow the entry code")
   /* Sorted by alignment, the widest first: the tables of pointers need no
      fill in front of them. */
   .rodata : { *(SORT_BY_ALIGNMENT(.rodata) SORT_BY_ALIGNMENT(.rodata.*)) }

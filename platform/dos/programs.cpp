@@ -41,13 +41,16 @@ namespace platform {
 
 MAVO_RESIDENT bool ExecuteProgram(const char* path, const void* parameter_block) {
   // The carry flag that DOS returns is the result: nothing after the call
-  // changes it.
+  // changes it. Every register is kept on the stack, so the statement loads
+  // BX itself: the block's address known when the program is built is a
+  // 16-bit move.
   bool carry;
   asm volatile(
       "pushal\n\t"
       "pushw %%ds\n\t"
       "pushw %%es\n\t"
-      "movl %%esp, %%cs:exec_saved_esp\n\t"
+      "movl %%esp, exec_saved_esp\n\t"
+      "movw %w2, %%bx\n\t"
       "movw $0x4B00, %%ax\n\t"
       "int $0x21\n\t"
       // Stack and data segment back before interrupts come on again.
@@ -61,10 +64,13 @@ MAVO_RESIDENT bool ExecuteProgram(const char* path, const void* parameter_block)
       "cld\n\t"
       "popal\n\t"
       : "=@ccc"(carry)
-      : "d"(static_cast<uint16_t>(reinterpret_cast<uintptr_t>(path))),
-        "b"(static_cast<uint16_t>(reinterpret_cast<uintptr_t>(parameter_block)))
+      : "d"(static_cast<uint16_t>(reinterpret_cast<uintptr_t>(path))), "ri"(parameter_block)
       : "memory");
   return !carry;
+}
+
+MAVO_RESIDENT void PutFeederIn() {
+  asm volatile("callw put_feeder_in" : : : "memory", "cc", "eax", "ecx", "edx", "esi");
 }
 
 MAVO_RESIDENT FarPointer FeederEntryAddress() {
@@ -93,7 +99,8 @@ MAVO_RESIDENT FarPointer CriticalErrorEntryAddress() {
 // bring it (interrupts off, every other flag the caller's): functions other
 // than 00h, 01h, 10h and 11h go there before any other register changes.
 // For the four, the caller's registers are saved on its own stack and the
-// code runs on the feeder's stack with DS = ES = SS = CS. Once every
+// code runs on the feeder's stack with DS = ES = SS = CS (DS first, so that
+// the caller's stack pointer is kept and read back through it). Once every
 // register is the caller's again, AX takes the key code; a read returns
 // through iret with the caller's flags, a check returns the entry flags
 // with interrupts enabled (after the last read of feeder_result) and its
@@ -115,17 +122,17 @@ feeder_entry:
     pushw %es
     pushw %fs
     pushw %gs
-    movl %esp, %cs:feeder_saved_stack
-    movw %ss, %cs:feeder_saved_stack+4
     movw %cs, %bx
     movw %bx, %ds
+    movl %esp, feeder_saved_stack
+    movw %ss, feeder_saved_stack+4
     movw %bx, %es
     movw %bx, %ss
     movl $feeder_stack+104, %esp
     cld
     movb %ah, %al
     callw FeederAnswer
-    lssl %cs:feeder_saved_stack, %esp
+    lssl feeder_saved_stack, %esp
     movl %eax, feeder_result
     popw %gs
     popw %fs
@@ -181,10 +188,9 @@ feeder_out:
 
 # Puts the entries into their vectors with DOS (function 25h, DS = CS as
 # the compiled code has it): the Ctrl-C and critical-error entries, then
-# DOS's, the keyboard's last. Called by the compiled code.
-    .globl _ZN8platform11PutFeederInEv
-_ZN8platform11PutFeederInEv:
-    pushl %esi
+# DOS's, the keyboard's last. Called by PutFeederIn, whose statement names
+# the registers it changes.
+put_feeder_in:
     movw $hook_table, %si
 1:  lodsw
     xchgw %ax, %dx
@@ -192,7 +198,6 @@ _ZN8platform11PutFeederInEv:
     callw dos_call
     cmpw $hook_table_end, %si
     jb 1b
-    popl %esi
     retw
 hook_table:
     .word break_entry, 0x2523, critical_entry, 0x2524, dos_entry, 0x2521, feeder_entry, 0x2516
@@ -348,16 +353,28 @@ static_assert(kResidentTransferArea + 44 <= dos::kPrefixCommandTail, "the transf
 // program's; only then does DOS shrink the block to the prefix and the
 // resident part, so nothing in the freed paragraphs (the main stack, the
 // draft) is read after they are given back. A refused shrink changes
-// nothing else: the run goes on the same way in the full block. Entered
-// with the resident copy's address in EAX, the draft's in EDX and the size
-// in ECX (regparm(3), see platform.h).
+// nothing else: the run goes on the same way in the full block.
+// EnterResident loads the copy's registers itself, each with a 16-bit move
+// (its single caller gives addresses and a size known when the program is
+// built), and jumps on into the resident part's enter_resident with the
+// resident copy's address in DI, the draft's in SI and the size in CX.
+namespace platform {
+
+MAVO_RESIDENT void EnterResident(void* resident, const void* draft, uint16_t size) {
+  asm volatile("movw %w0, %%di\n\tmovw %w1, %%si\n\tmovw %w2, %%cx\n\tjmp enter_resident"
+               :
+               : "ri"(resident), "ri"(draft), "ri"(size)
+               : "memory", "ecx", "esi", "edi");
+  __builtin_unreachable();
+}
+
+}  // namespace platform
+
 asm(R"(
     .section .resident.text.enter, "ax"
     .code16
-    .globl _ZN8platform13EnterResidentEPvPKvt
-_ZN8platform13EnterResidentEPvPKvt:
-    movw %ax, %di
-    movw %dx, %si
+    .globl enter_resident
+enter_resident:
     rep movsb
     movl $_resident_stack_top, %esp
     movw $0x53, %dx                 # kResidentTransferArea

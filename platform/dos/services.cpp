@@ -22,13 +22,20 @@
 #include "platform/platform.h"
 #include "platform/structures.h"
 
-extern "C" char _program_end[];
-
 namespace platform {
 
 namespace {
 
 inline uint16_t Near(const void* p) { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p)); }
+
+// The same for an address that may be known when the program is built: a
+// 16-bit move of the address into the register (three bytes), where the
+// compiler would load the whole address (six) and use its lower half.
+inline uint16_t NearOffset(const void* p) {
+  uint16_t offset;
+  asm("movw %w1, %0" : "=r"(offset) : "ri"(p));
+  return offset;
+}
 
 inline uint16_t CodeSegment() {
   uint16_t cs;
@@ -37,8 +44,8 @@ inline uint16_t CodeSegment() {
 }
 
 // int 21h with the function's AX (kAx) set in the statement itself, AX
-// out, and DX in where the function takes it (a byte or a near address);
-// ECX and EDX may come back changed. True when DOS cleared the carry flag.
+// out; ECX and EDX may come back changed. True when DOS cleared the carry
+// flag.
 template <uint16_t kAx>
 inline bool Int21(uint16_t& ax) {
   bool carry;
@@ -46,15 +53,7 @@ inline bool Int21(uint16_t& ax) {
   return !carry;
 }
 
-template <uint16_t kAx>
-inline bool Int21(uint16_t& ax, uint16_t dx) {
-  bool carry;
-  asm volatile("movw %3, %%ax\n\tcallw dos_call" : "=&a"(ax), "=@ccc"(carry), "+d"(dx) : "i"(kAx) : "memory", "ecx");
-  return !carry;
-}
-
-// The same for the functions that take AX (and DX) and give back nothing but
-// AX, and for those that give back nothing.
+// The same for the functions that take AX and give back nothing but AX.
 template <uint16_t kAx>
 __attribute__((always_inline)) inline uint16_t Int21Result() {
   uint16_t ax;
@@ -62,22 +61,30 @@ __attribute__((always_inline)) inline uint16_t Int21Result() {
   return ax;
 }
 
-template <uint16_t kAx>
-__attribute__((always_inline)) inline void Int21Send(uint16_t dx) {
+// The values a function takes in its registers are loaded by the statement
+// itself, from an operand written "ri": a constant (a number, an address in
+// the program's data) by a 16-bit move with the value in the instruction
+// (three bytes), a value in another register by a 16-bit move from its
+// lower half (two). The compiler, which counts its code as 32-bit, would
+// load all of the register, a constant with a six-byte move or a five-byte
+// push and pop. The registers the statement loads are its clobbers, so no
+// input is kept in one of them and every input is read before any is
+// written; AX, the output, is written last.
+//
+// For the functions that take DX (a near address or a word) or DL (a byte)
+// and give back nothing.
+template <uint16_t kAx, typename T>
+__attribute__((always_inline)) inline void Int21Send(T dx) {
   uint16_t ax;
-  Int21<kAx>(ax, dx);
+  asm volatile("movw %w1, %%dx\n\tmovw %2, %%ax\n\tcallw dos_call"
+               : "=a"(ax) : "ri"(dx), "i"(kAx) : "memory", "cc", "ecx", "edx");
 }
 
-// int 21h for the functions that return a far pointer in ES:BX (35h, 52h);
-// ES is kept around the call. Inlined into each function, so that a
-// resident one keeps its code in the resident part.
-__attribute__((always_inline)) inline FarPointer Int21FarPointer(uint16_t ax) {
-  uint16_t offset, segment;
-  asm volatile("pushw %%es\n\tcallw dos_call_bx\n\tmovw %%es, %w1\n\tpopw %%es"
-               : "+a"(ax), "=c"(segment), "=b"(offset)
-               :
-               : "memory", "cc", "edx");
-  return FarPointer{offset, segment};
+template <uint16_t kAx>
+__attribute__((always_inline)) inline void Int21SendByte(uint8_t dl) {
+  uint16_t ax;
+  asm volatile("movb %b1, %%dl\n\tmovw %2, %%ax\n\tcallw dos_call"
+               : "=a"(ax) : "qi"(dl), "i"(kAx) : "memory", "cc", "ecx", "edx");
 }
 
 }  // namespace
@@ -185,23 +192,36 @@ uint16_t ProgramSegment() { return CodeSegment(); }
 
 char* CommandTailArea() { return reinterpret_cast<char*>(dos::kPrefixCommandTail); }
 
-uint16_t ProgramParagraphs() { return static_cast<uint16_t>((reinterpret_cast<uintptr_t>(_program_end) + 15) >> 4); }
+// The linker's figure, loaded by a 16-bit move: the compiler would load the
+// whole address (six bytes) and then cut it to 16 bits.
+uint16_t ProgramParagraphs() {
+  uint16_t paragraphs;
+  asm("movw $_program_paragraphs, %0" : "=r"(paragraphs));
+  return paragraphs;
+}
 
-MAVO_RESIDENT FarPointer FarAddress(const void* object) { return FarPointer{Near(object), CodeSegment()}; }
+MAVO_RESIDENT FarPointer FarAddress(const void* object) { return FarPointer{NearOffset(object), CodeSegment()}; }
 
-void DisplayOutput(char character) { Int21Send<0x0200>(static_cast<uint8_t>(character)); }
+// The byte goes in DX as the compiler loads it: loaded in the statement
+// (Int21SendByte), MAVO.COM was 12 bytes smaller, but the console output's
+// path for each byte one instruction longer (a load scheduled in front of a
+// branch), which BOX runs a hundred times a call.
+void DisplayOutput(char character) {
+  uint16_t ax, dx = static_cast<uint8_t>(character);
+  asm volatile("movw $0x0200, %%ax\n\tcallw dos_call" : "=&a"(ax), "+d"(dx) : : "memory", "cc", "ecx");
+}
 
 uint8_t CharacterInput() { return static_cast<uint8_t>(Int21Result<0x0800>()); }
 
-void BufferedKeyboardInput(uint8_t* buffer) { Int21Send<0x0A00>(Near(buffer)); }
+void BufferedKeyboardInput(uint8_t* buffer) { Int21Send<0x0A00>(buffer); }
 
 bool InputStatus() { return (Int21Result<0x0B00>() & 0xFF) != 0; }
 
-void SelectDisk(uint8_t drive) { Int21Send<0x0E00>(drive); }
+void SelectDisk(uint8_t drive) { Int21SendByte<0x0E00>(drive); }
 
 uint8_t GetCurrentDisk() { return static_cast<uint8_t>(Int21Result<0x1900>()); }
 
-void SetDiskTransferAddress(void* area) { Int21Send<0x1A00>(Near(area)); }
+void SetDiskTransferAddress(void* area) { Int21Send<0x1A00>(area); }
 
 MAVO_RESIDENT void SetInterruptVector(uint8_t number, FarPointer handler) {
   uint16_t ax = static_cast<uint16_t>(0x2500 | number);
@@ -211,8 +231,48 @@ MAVO_RESIDENT void SetInterruptVector(uint8_t number, FarPointer handler) {
                : "memory", "cc", "ecx");
 }
 
+// int 21h for the functions that return a far pointer in ES:BX (35h, 52h),
+// once in the resident part for every caller: get_vector sets AH to 35h,
+// the number coming in AL (where the compiler loads a byte with a two-byte
+// move); get_far_pointer takes AX as it is. ES and BX, pushed as two words,
+// are popped as the far pointer's four bytes into EAX; BX and ES are kept
+// around the call. ECX and EDX may come back changed, every other register
+// is kept.
+asm(R"(
+    .section .resident.text.get_vector, "ax"
+    .code16
+    .globl get_vector, get_far_pointer
+get_vector:
+    movb $0x35, %ah
+get_far_pointer:
+    pushw %es
+    pushw %bx
+    callw dos_call_bx
+    pushw %es
+    pushw %bx
+    popl %eax
+    popw %bx
+    popw %es
+    retw
+    .code16
+    .text
+)");
+
+namespace {
+
+// The far pointer that EAX holds, offset in the lower half.
+inline FarPointer Unpacked(uint32_t packed) {
+  FarPointer pointer;
+  __builtin_memcpy(&pointer, &packed, sizeof pointer);
+  return pointer;
+}
+
+}  // namespace
+
 MAVO_RESIDENT FarPointer GetInterruptVector(uint8_t number) {
-  return Int21FarPointer(static_cast<uint16_t>(0x3500 | number));
+  uint32_t packed;
+  asm volatile("callw get_vector" : "=a"(packed) : "a"(number) : "memory", "cc", "ecx", "edx");
+  return Unpacked(packed);
 }
 
 // DOS fails the call only for a handle that is not open: nothing reaches a
@@ -274,24 +334,28 @@ Date GetDate() {
 
 Time GetTime() {
   // DOS gives the hour in CH, the minute in CL, the second in DH and the
-  // hundredths in DL: each pair swapped, the two words are the Time.
+  // hundredths in DL: each pair swapped, the two words pushed are the
+  // Time's four bytes, popped into EDX.
   uint16_t ax;
   uint32_t packed;
   asm volatile(
       "movw $0x2C00, %%ax\n\tcallw dos_call\n\t"
       "xchgb %%ch, %%cl\n\t"
       "xchgb %%dh, %%dl\n\t"
-      "shll $16, %%edx\n\t"
-      "movw %%cx, %%dx"
+      "pushw %%dx\n\t"
+      "pushw %%cx\n\t"
+      "popl %%edx"
       : "=&a"(ax), "=d"(packed) : : "ecx", "memory", "cc");
   Time time;
   __builtin_memcpy(&time, &packed, sizeof time);
   return time;
 }
 
+// DOS reads the drive from DL alone: the byte goes in as it is, and DX
+// comes out.
 DiskFree GetDiskFreeSpace(uint8_t drive) {
-  uint16_t ax, bx, cx, dx = drive;
-  asm volatile("movw $0x3600, %%ax\n\tcallw dos_call_bx" : "=&a"(ax), "=b"(bx), "=c"(cx), "+d"(dx) : : "memory", "cc");
+  uint16_t ax, bx, cx, dx;
+  asm volatile("movw $0x3600, %%ax\n\tcallw dos_call_bx" : "=&a"(ax), "=b"(bx), "=c"(cx), "=d"(dx) : "d"(drive) : "memory", "cc");
   return DiskFree{ax, bx, cx, dx};
 }
 
@@ -332,9 +396,9 @@ bool ResizeMemory(uint16_t segment, uint16_t paragraphs) {
 }
 
 uint16_t ReadHandle(uint16_t handle, void* buffer, uint16_t count) {
-  uint16_t ax, dx = Near(buffer);
-  asm volatile("movw $0x3F00, %%ax\n\tcallw dos_call\n\tjnc 1f\n\txorw %%ax, %%ax\n1:"
-               : "=&a"(ax), "+c"(count), "+d"(dx) : "b"(handle) : "memory", "cc");
+  uint16_t ax;
+  asm volatile("movw %w2, %%dx\n\tmovw %w3, %%cx\n\tmovw $0x3F00, %%ax\n\tcallw dos_call\n\tjnc 1f\n\txorw %%ax, %%ax\n1:"
+               : "=a"(ax) : "b"(handle), "ri"(buffer), "ri"(count) : "memory", "cc", "ecx", "edx");
   return ax;
 }
 
@@ -356,9 +420,10 @@ MAVO_RESIDENT void Terminate(uint8_t return_code) {
 }
 
 bool FindFirstFile(const char* pattern, uint16_t attributes) {
-  uint16_t ax, dx = Near(pattern);
+  uint16_t ax;
   bool carry;
-  asm volatile("movw $0x4E00, %%ax\n\tcallw dos_call" : "=&a"(ax), "=@ccc"(carry), "+c"(attributes), "+d"(dx) : : "memory");
+  asm volatile("movw %w2, %%dx\n\tmovw %w3, %%cx\n\tmovw $0x4E00, %%ax\n\tcallw dos_call"
+               : "=a"(ax), "=@ccc"(carry) : "ri"(pattern), "ri"(attributes) : "memory", "ecx", "edx");
   return !carry;
 }
 
@@ -367,7 +432,11 @@ bool FindNextFile() {
   return Int21<0x4F00>(ax);
 }
 
-FarPointer GetListOfLists() { return Int21FarPointer(0x5200); }
+FarPointer GetListOfLists() {
+  uint32_t packed;
+  asm volatile("movw $0x5200, %%ax\n\tcallw get_far_pointer" : "=a"(packed) : : "memory", "cc", "ecx", "edx");
+  return Unpacked(packed);
+}
 
 uint8_t EmsGetStatus() {
   uint16_t ax;
