@@ -89,22 +89,26 @@ void TakeValue() {
 // bit), which spares FILESIZE a second walk over the same directory.
 // Searched once, when the first word is: 1 without such names, 2 with.
 MAVO_STATE uint8_t names_without_extension;
+// The attribute bits of the names the search meets besides normal files:
+// hidden, system and directory.
+const uint8_t kAnyName = 0x16;
 bool NamesWithoutExtension() {
   uint8_t& names = names_without_extension;
   if (names == 0) {
     names = 1;
-    // The first word is "all": searched for it, the option reads like it.
+    // At the first word, "all", the search comes only for an option that
+    // reads like it.
     bool total = word_index == 0 && IsEmptyArgument(2);
     const uint8_t* entry = search.transfer_area;
     platform::SetDiskTransferAddress(search.transfer_area);
-    for (bool found = platform::FindFirstFile(total ? "*.*" : "*", 0x16); found; found = platform::FindNextFile()) {
+    for (bool found = platform::FindFirstFile(total ? "*.*" : "*", kAnyName); found; found = platform::FindNextFile()) {
       const char* name = reinterpret_cast<const char*>(entry + kMatchName);
       if (name[0] == '.') continue;
       if (!HasDot(name)) {
         names = 2;
         if (!total) break;
       }
-      if ((entry[kMatchAttribute] & 0x16) == 0) {
+      if ((entry[kMatchAttribute] & kAnyName) == 0) {
         uint32_t size;
         __builtin_memcpy(&size, entry + kMatchSize, sizeof size);
         directory_total += size;

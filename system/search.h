@@ -7,6 +7,10 @@
 
 enum { kSearchPathSize = 64 };
 
+// Where a match leaves the file's attribute, size and name in the transfer
+// area.
+enum : uint8_t { kMatchAttribute = 0x15, kMatchSize = 0x1A, kMatchName = 0x1E };
+
 // The search in progress. The transfer area is the program's own disk
 // transfer area; every search makes it current. DOS keeps what it needs to
 // go on with a search in its first 21 bytes; a match leaves the file's size
@@ -16,9 +20,6 @@ enum { kSearchPathSize = 64 };
 // the pattern's last ":" or "\". Whether the name part searched has
 // wildcards: a name without them matches one file at most, and FindNext
 // asks DOS for no other.
-// Where a match leaves the file's attribute, size and name in the transfer
-// area.
-enum : uint8_t { kMatchAttribute = 0x15, kMatchSize = 0x1A, kMatchName = 0x1E };
 struct SearchState {
   uint8_t transfer_area[128];
   char path[kSearchPathSize];
